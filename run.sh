@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the knob test program. With no
+# display it runs the program on a virtual X server and saves a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh run
+scripts/build.sh
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec build/knob-test
+fi
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  scripts/screenshot.sh build/knob-test build/knob-test.png
+echo "No display: ran the program on a virtual X server."
+echo "Screenshot of its window: $(pwd)/build/knob-test.png"

@@ -1,0 +1,314 @@
+#include "knob.h"
+
+#include <wx/dc.h>
+#include <wx/dcclient.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+const wxEventType myEVT_KNOB_UPDATED = wxNewEventType();
+
+// ---------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------
+
+namespace knob_geometry {
+
+namespace {
+
+constexpr double kAngleSpan = kMaxAngle - kMinAngle;
+constexpr double kQuarterTurn = 1.5707963267948966;  // pi/2
+
+std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+double AngleForValue(double value, double min_value, double max_value) {
+  if (max_value == min_value) return kMinAngle;
+  const double angle =
+      ((value - min_value) * kAngleSpan) / (max_value - min_value) + kMinAngle;
+  // Rounding may not leave the arc.
+  return std::clamp(angle, kMinAngle, kMaxAngle);
+}
+
+double ValueForAngle(double angle, double min_value, double max_value) {
+  const double v =
+      min_value + (max_value - min_value) * (angle - kMinAngle) / kAngleSpan;
+  // The quotient can round one unit past the end of the range, which SetValue
+  // would then refuse although the knob turned.
+  if (min_value <= max_value) return std::clamp(v, min_value, max_value);
+  return v;
+}
+
+int BestSide(int radius) {
+  // The double 2.8 lies just below 2.8, so the exact product of an integer
+  // with it is never an integer. The rounded product p may be one; fma gives
+  // the exact rounding error, which tells on which side of p the exact product
+  // lies. A non-integer p has no integer within its rounding error.
+  const double p = radius * 2.8;
+  const double error = std::fma(static_cast<double>(radius), 2.8, -p);
+  double side = std::trunc(p);
+  if (side == p) {
+    if (p > 0 && error < 0) side -= 1;
+    if (p < 0 && error > 0) side += 1;
+  }
+  return static_cast<int>(side);
+}
+
+void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
+                  int centre_y, int radius, int division) {
+  const double step = kAngleSpan / division;
+  const double tick_length = radius * 0.25;
+  const double gap = radius * 0.1;
+  // Reuses the entries' storage when the number of ticks stays the same.
+  lines.assign(static_cast<std::size_t>(division) + 1, std::vector<int>(4, 0));
+  double a = kMinAngle;
+  for (std::vector<int>& line : lines) {
+    const double inner = gap + radius;
+    const double outer = tick_length + inner;
+    const double s = std::sin(a);
+    const double c = std::cos(a);
+    line[0] = static_cast<int>(centre_x - inner * s);
+    line[1] = static_cast<int>(inner * c + centre_y);
+    line[2] = static_cast<int>(centre_x - s * outer);
+    line[3] = static_cast<int>(outer * c + centre_y);
+    a = a + step;
+  }
+}
+
+bool IsInside(int centre_x, int centre_y, int radius, int x, int y) {
+  // 64-bit arithmetic: the squares of far-away pointer positions or of a large
+  // radius overflow 32 bits. Rejecting points outside the bounding square
+  // first keeps the sum of squares below 2^63 for every int input.
+  const auto dx = static_cast<std::uint64_t>(
+      Magnitude(std::int64_t{centre_x} - x));
+  const auto dy = static_cast<std::uint64_t>(
+      Magnitude(std::int64_t{centre_y} - y));
+  const auto r = static_cast<std::uint64_t>(Magnitude(radius));
+  if (dx > r || dy > r) return false;
+  return dx * dx + dy * dy <= r * r;
+}
+
+std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
+                                 int from_y, int to_x, int to_y) {
+  const std::int64_t px = std::int64_t{from_x} - centre_x;
+  const std::int64_t py = std::int64_t{from_y} - centre_y;
+  const std::int64_t qx = std::int64_t{to_x} - centre_x;
+  const std::int64_t qy = std::int64_t{to_y} - centre_y;
+  double cross = 0;
+  double dot = 0;
+  constexpr std::int64_t kExact = std::numeric_limits<std::int32_t>::max();
+  if (std::max({Magnitude(px), Magnitude(py), Magnitude(qx), Magnitude(qy)}) <=
+      kExact) {
+    // Exact: each product stays below 2^62.
+    const std::int64_t c = px * qy - py * qx;
+    if (c == 0) return std::nullopt;
+    const std::int64_t d = px * qx + py * qy;
+    if (d == 0) return c > 0 ? kQuarterTurn : -kQuarterTurn;
+    cross = static_cast<double>(c);
+    dot = static_cast<double>(d);
+  } else {
+    // Only positions more than 2^31 pixels from the centre get here; doubles
+    // keep the direction without overflow.
+    cross = static_cast<double>(px) * static_cast<double>(qy) -
+            static_cast<double>(py) * static_cast<double>(qx);
+    if (cross == 0) return std::nullopt;
+    dot = static_cast<double>(px) * static_cast<double>(qx) +
+          static_cast<double>(py) * static_cast<double>(qy);
+  }
+  return std::atan2(cross, dot);
+}
+
+std::optional<Position> Turn(double angle, double turn, double min_value,
+                             double max_value) {
+  const double next = angle + turn;
+  if (kMinAngle <= next && next <= kMaxAngle)
+    return Position{next, ValueForAngle(next, min_value, max_value)};
+  if (next < kMinAngle) {
+    if (angle == kMinAngle) return std::nullopt;
+    return Position{kMinAngle, min_value};
+  }
+  if (angle == kMaxAngle) return std::nullopt;
+  return Position{kMaxAngle, max_value};
+}
+
+Box CircleBox(int centre_x, int centre_y, int radius) {
+  return Box{centre_x - radius, centre_y - radius, 2 * radius, 2 * radius};
+}
+
+Box IndicatorBox(int centre_x, int centre_y, int radius, double angle) {
+  const double x = centre_x + std::sin(angle) * (radius * -0.8);
+  const double y = centre_y + std::cos(angle) * (radius * 0.8);
+  const int d = static_cast<int>(radius * 0.1);
+  const int cx = static_cast<int>(x);
+  const int cy = static_cast<int>(y);
+  return Box{cx - d, cy - d, 2 * d, 2 * d};
+}
+
+}  // namespace knob_geometry
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
+              const std::vector<std::vector<int>>& scale_lines) {
+  using knob_geometry::Box;
+  const Box dot =
+      knob_geometry::IndicatorBox(centre_x, centre_y, radius, angle);
+  const Box circle = knob_geometry::CircleBox(centre_x, centre_y, radius);
+  dc.DrawEllipse(circle.x, circle.y, circle.width, circle.height);
+  for (const std::vector<int>& line : scale_lines)
+    dc.DrawLine(line[0], line[1], line[2], line[3]);
+  // Drawn last, over the disc that covered the previous dot.
+  dc.DrawEllipse(dot.x, dot.y, dot.width, dot.height);
+}
+
+// ---------------------------------------------------------------------------
+// Construction, value and scale
+// ---------------------------------------------------------------------------
+
+Knob::Knob() = default;
+
+Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
+           double max, int radius, long style) {
+  Create(parent, id, value, min, max, radius, wxDefaultPosition,
+         wxDefaultSize, style);
+}
+
+Knob::~Knob() = default;
+
+bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
+                  double max, int radius, const wxPoint& pos,
+                  const wxSize& size, long style) {
+  min_angle = knob_geometry::kMinAngle;
+  max_angle = knob_geometry::kMaxAngle;
+  // The indicator, the value and the first event all follow the initial value
+  // brought into the range.
+  double start = std::isnan(initial) ? min : initial;
+  if (min > start)
+    start = min;
+  else if (start > max)
+    start = max;
+  value = start;
+  min_value = min;
+  max_value = max;
+  angle = knob_geometry::AngleForValue(start, min, max);
+  centre_x = size.x / 2;
+  centre_y = size.y / 2;
+  knob_radius = std::min(radius, kMaxRadius);
+  if (!wxControl::Create(parent, id, pos, size, style, wxDefaultValidator,
+                         wxControlNameStr))
+    return false;
+  SetScaleDivision(10);
+  SetValue(start);
+
+  // Handlers are attached only now that the window exists, so none of them
+  // runs while the toolkit makes it.
+  drag = std::make_unique<DragState>();
+  Connect(wxID_ANY, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(Knob::OnPaint));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_SIZE, wxSizeEventHandler(Knob::OnSize));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_LEFT_DOWN,
+          wxMouseEventHandler(Knob::OnMouse));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_LEFT_UP,
+          wxMouseEventHandler(Knob::OnMouse));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_MOTION,
+          wxMouseEventHandler(Knob::OnMouseMove));
+  return true;
+}
+
+void Knob::SetValue(double v) {
+  if (!(min_value <= v && v <= max_value)) return;
+  value = v;
+  wxCommandEvent event(myEVT_KNOB_UPDATED);
+  event.SetId(GetId());
+  AddPendingEvent(event);
+}
+
+void Knob::SetKnobRadius(int radius) {
+  if (radius < kMinRadius || radius > kMaxRadius) return;
+  knob_radius = radius;
+  UpdateScale();
+  Refresh(true, nullptr);
+}
+
+void Knob::SetScaleDivision(int n) {
+  if (n < kMinScaleDivision || n > kMaxScaleDivision) return;
+  scale_division = n;
+  UpdateScale();
+}
+
+void Knob::UpdateScale() {
+  knob_geometry::ComputeScale(scale_lines, centre_x, centre_y, knob_radius,
+                              scale_division);
+}
+
+bool Knob::IsDragging() const {
+  return drag && drag->state == DragState::kDragging;
+}
+
+wxSize Knob::DoGetBestSize() const {
+  const int side = knob_geometry::BestSide(knob_radius);
+  return wxSize(side, side);
+}
+
+void Knob::OnSize(wxSizeEvent&) {
+  const wxSize size = GetSize();
+  centre_x = size.x / 2;
+  centre_y = size.y / 2;
+  UpdateScale();
+  Refresh(true, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+// ---------------------------------------------------------------------------
+
+void Knob::OnPaint(wxPaintEvent&) { Render(); }
+
+void Knob::Render() {
+  wxPaintDC dc(this);
+  DrawKnob(dc, centre_x, centre_y, knob_radius, angle, scale_lines);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+// ---------------------------------------------------------------------------
+
+void Knob::OnMouse(wxMouseEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_LEFT_DOWN) {
+    const int x = event.GetX();
+    const int y = event.GetY();
+    if (knob_geometry::IsInside(centre_x, centre_y, knob_radius, x, y)) {
+      drag->state = DragState::kDragging;
+      drag->last_x = x;
+      drag->last_y = y;
+    }
+  } else if (type == wxEVT_LEFT_UP) {
+    drag->state = DragState::kIdle;
+  }
+}
+
+void Knob::OnMouseMove(wxMouseEvent& event) {
+  if (drag->state != DragState::kDragging) return;
+  const int x = event.GetX();
+  const int y = event.GetY();
+  drag->x = x;
+  drag->y = y;
+  const std::optional<double> swept = knob_geometry::SweptAngle(
+      centre_x, centre_y, drag->last_x, drag->last_y, x, y);
+  // Even a motion that does not turn becomes the next reference.
+  drag->last_x = x;
+  drag->last_y = y;
+  if (!swept) return;
+  const std::optional<knob_geometry::Position> next =
+      knob_geometry::Turn(angle, *swept, min_value, max_value);
+  if (!next) return;
+  angle = next->angle;
+  SetValue(next->value);
+  Refresh(false, nullptr);
+  Update();
+}

@@ -1,0 +1,225 @@
+// Knob: a rotary control for wxWidgets.
+//
+// The knob shows a double value in an inclusive range [min, max] as the angle
+// of an indicator dot on a 300-degree scale that is open at the bottom. The
+// user turns it by pressing the left button inside its circle and dragging
+// around its centre: it turns by the angle the pointer sweeps, stops at the
+// ends of the arc and maps its angle linearly to the value.
+//
+// Angles are radians. Angle 0 points from the centre straight down and a
+// growing angle turns clockwise on the screen; the point at distance r and
+// angle a is (centre_x - r sin a, centre_y + r cos a). The scale runs from
+// Knob::GetMinAngle() (pi/6, lower left) to Knob::GetMaxAngle() (11pi/6, lower
+// right); min sits at the first, max at the second.
+//
+// Embedding:
+//
+//     auto* knob = new Knob(parent, wxID_ANY, 0.0, 0.0, 100.0, 60);
+//     parent->Connect(wxID_ANY, wxID_ANY, myEVT_KNOB_UPDATED,
+//                     wxCommandEventHandler(MyFrame::OnKnob));
+//     // or: parent->Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
+//     //                  &MyFrame::OnKnob, this);
+//     void MyFrame::OnKnob(wxCommandEvent& event) {
+//         double v = knob->GetValue();  // the event carries no payload
+//     }
+//
+// Every accepted value is announced by a wxCommandEvent of type
+// myEVT_KNOB_UPDATED whose id is the knob's window id. It is queued (posted),
+// never sent: a handler runs later from the event loop and reads the knob's
+// value at that moment. Being a command event it travels from the knob up
+// through its parents, so it can be caught on the knob or on any parent.
+//
+// The knob lays itself out at GetBestSize(): a square whose side is the
+// largest integer below 2.8 times its radius (167 for radius 60).
+#ifndef KNOB_H
+#define KNOB_H
+
+#include <wx/control.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class wxDC;
+class wxMouseEvent;
+class wxPaintEvent;
+class wxSizeEvent;
+
+// Event type of the knob's value announcements (plain wxCommandEvent, no
+// event object, no payload). Assigned once during static initialisation.
+extern const wxEventType myEVT_KNOB_UPDATED;
+
+// The knob's geometry as plain functions, usable without a window. Pixel
+// coordinates are ints in the knob's window; every conversion from a computed
+// double to a pixel truncates toward zero.
+namespace knob_geometry {
+
+// Ends of the scale: pi/6 and 11pi/6.
+inline constexpr double kMinAngle = 0.5235987755982988;
+inline constexpr double kMaxAngle = 5.759586531581287;
+
+// A box as DrawEllipse takes it: left, top, width, height.
+struct Box {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The angle that shows `value` in [min_value, max_value]. An empty range
+// (min == max) gives kMinAngle.
+double AngleForValue(double value, double min_value, double max_value);
+
+// The value that `angle` on the arc stands for. Rounding never takes it past
+// the ends of a well-ordered range.
+double ValueForAngle(double angle, double min_value, double max_value);
+
+// Side of the knob's preferred square: trunc of the exact product of the
+// radius and the double 2.8 (radius 60 gives 167, not 168).
+int BestSide(int radius);
+
+// Recomputes the tick segments into `lines`: division + 1 entries of four
+// ints (inner x, inner y, outer x, outer y) from kMinAngle in steps of
+// (kMaxAngle - kMinAngle) / division, each running radially from 1.1 to
+// 1.35 times the radius. The angles are accumulated by repeated addition.
+void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
+                  int centre_y, int radius, int division);
+
+// True when (x, y) lies inside or on the circle of `radius` about the centre.
+bool IsInside(int centre_x, int centre_y, int radius, int x, int y);
+
+// The signed angle the pointer swept around the centre from (from_x, from_y)
+// to (to_x, to_y): positive clockwise on the screen, strictly between -pi and
+// pi. Empty when the two vectors are collinear or one of them is zero.
+std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
+                                 int from_y, int to_x, int to_y);
+
+// Where a knob at `angle` ends up after turning by `turn`, kept on the arc.
+struct Position {
+  double angle;
+  double value;
+};
+// Empty when the knob already stands at the end it would pass.
+std::optional<Position> Turn(double angle, double turn, double min_value,
+                             double max_value);
+
+// The outer circle's box.
+Box CircleBox(int centre_x, int centre_y, int radius);
+
+// The indicator dot's box: a disc of radius / 10 centred 0.8 radius from the
+// centre in the direction of `angle`.
+Box IndicatorBox(int centre_x, int centre_y, int radius, double angle);
+
+}  // namespace knob_geometry
+
+// Draws a knob on any DC with the DC's current pen and brush (a paint DC
+// starts with a black one-pixel pen and a white brush): the outer circle, one
+// line per entry of `scale_lines` in order, then the indicator dot.
+void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
+              const std::vector<std::vector<int>>& scale_lines);
+
+class Knob : public wxControl {
+ public:
+  // Accepted ranges of the setters. Values outside them are ignored, with
+  // nothing changed. Create takes any radius up to kMaxRadius (a larger one
+  // is reduced to it) so that all pixel arithmetic stays within int.
+  static constexpr int kMinRadius = 10;
+  static constexpr int kMaxRadius = 1000000;
+  static constexpr int kMinScaleDivision = 2;
+  static constexpr int kMaxScaleDivision = 10000;
+
+  // Two-step creation: construct, then Create.
+  Knob();
+  // Creates the knob window at once; see Create.
+  Knob(wxWindow* parent, wxWindowID id, double value, double min, double max,
+       int radius, long style = 0);
+  ~Knob() override;
+
+  // Creates the window. The initial value is brought into [min, max] (a value
+  // that is not a number becomes min), the angle is set from it, the scale gets
+  // ten divisions around the centre of `size`, and the first
+  // myEVT_KNOB_UPDATED is queued. Returns false when the toolkit refuses the
+  // window (for instance for a null parent); such a knob has no window, no
+  // handlers and only awaits destruction. The style is passed to wxControl.
+  bool Create(wxWindow* parent, wxWindowID id, double value, double min,
+              double max, int radius, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = 0);
+
+  // Stores v if min <= v <= max and queues one myEVT_KNOB_UPDATED, even when
+  // v equals the current value; ignores anything else (NaN included). Does
+  // not move the indicator and asks for no repaint.
+  void SetValue(double v);
+
+  // Radius in pixels, kMinRadius to kMaxRadius. Recomputes the scale and
+  // repaints; the window keeps its size (call InvalidateBestSize and lay out
+  // again to grow it).
+  void SetKnobRadius(int radius);
+
+  // Number of intervals between ticks, kMinScaleDivision to
+  // kMaxScaleDivision (there are n + 1 ticks). Recomputes the scale; the new
+  // ticks show at the next paint.
+  void SetScaleDivision(int n);
+
+  // Recomputes the tick segments from the centre, radius and division.
+  void UpdateScale();
+
+  double GetValue() const { return value; }
+  double GetMinValue() const { return min_value; }
+  double GetMaxValue() const { return max_value; }
+  // The indicator's angle. Dragging moves it and derives the value from it;
+  // SetValue changes the value alone.
+  double GetAngle() const { return angle; }
+  double GetMinAngle() const { return min_angle; }
+  double GetMaxAngle() const { return max_angle; }
+  int GetKnobRadius() const { return knob_radius; }
+  int GetScaleDivision() const { return scale_division; }
+  wxPoint GetCentre() const { return wxPoint(centre_x, centre_y); }
+  // The tick segments, one entry of four ints per tick.
+  const std::vector<std::vector<int>>& GetScaleLines() const {
+    return scale_lines;
+  }
+  // True between a left press inside the circle and a left release.
+  bool IsDragging() const;
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  // The mouse-drag record.
+  struct DragState {
+    static constexpr std::int32_t kDragging = 1;
+    static constexpr std::int32_t kIdle = 3;
+    std::int32_t state = kIdle;
+    std::int32_t x = 0;  // latest motion while dragging
+    std::int32_t y = 0;
+    std::int32_t last_x = 0;  // reference of the next turn
+    std::int32_t last_y = 0;
+  };
+
+  // Redraws the whole knob; never skipped.
+  void OnPaint(wxPaintEvent& event);
+  void Render();
+  // Moves the centre to the middle of the new size and recomputes the scale.
+  void OnSize(wxSizeEvent& event);
+  // Left press inside the circle starts or re-anchors a drag; release ends it.
+  void OnMouse(wxMouseEvent& event);
+  // While dragging, turns by the swept angle and repaints at once.
+  void OnMouseMove(wxMouseEvent& event);
+
+  std::unique_ptr<DragState> drag;
+  int knob_radius = 0;
+  std::vector<std::vector<int>> scale_lines;
+  // Defined even when Create fails, so the setters stay harmless.
+  int scale_division = 10;
+  int centre_x = 0;
+  int centre_y = 0;
+  double value = 0.0;
+  double min_value = 0.0;
+  double max_value = 0.0;
+  double angle = knob_geometry::kMinAngle;
+  double min_angle = knob_geometry::kMinAngle;
+  double max_angle = knob_geometry::kMaxAngle;
+};
+
+#endif  // KNOB_H

@@ -1,0 +1,102 @@
+#include "gui_test.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace gui_test {
+namespace {
+
+std::map<const wxObject*, int> g_paints;
+int g_caught_asserts = 0;
+bool g_catching = false;
+std::string g_last_assert;
+
+// Counts paint events before they are dispatched; filters nothing.
+class TestApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_PAINT) ++g_paints[event.GetEventObject()];
+    return Event_Skip;
+  }
+};
+
+void OnAssert(const wxString& file, int line, const wxString& func,
+              const wxString& cond, const wxString& msg) {
+  const std::string text = (file + ":" + wxString::Format("%d", line) + " " +
+                            func + ": " + cond + " " + msg)
+                               .ToStdString();
+  if (g_catching) {
+    ++g_caught_asserts;
+    g_last_assert = text;
+    return;
+  }
+  ADD_FAILURE() << "wx assertion: " << text;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    wxYield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void Pump(int ms) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    wxYield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void DeliverQueued() { wxTheApp->ProcessPendingEvents(); }
+
+int PaintCount(const wxWindow* window) {
+  const auto it = g_paints.find(window);
+  return it == g_paints.end() ? 0 : it->second;
+}
+
+AssertCatcher::AssertCatcher() {
+  g_catching = true;
+  g_caught_asserts = 0;
+}
+AssertCatcher::~AssertCatcher() { g_catching = false; }
+int AssertCatcher::count() const { return g_caught_asserts; }
+std::string AssertCatcher::last_message() const { return g_last_assert; }
+
+}  // namespace gui_test
+
+// Sets up the toolkit on the X server, runs the tests inside an active event
+// loop, then shuts the toolkit down. Listing the tests needs no display.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  wxApp::SetInstance(new gui_test::TestApp);
+  if (!wxEntryStart(argc, argv)) {
+    fprintf(stderr, "cannot start wxWidgets: is there an X server?\n");
+    return 2;
+  }
+  wxSetAssertHandler(gui_test::OnAssert);
+  wxTheApp->CallOnInit();
+  int rc = 0;
+  {
+    auto loop = std::make_unique<wxEventLoop>();
+    wxEventLoopActivator activate(loop.get());
+    rc = RUN_ALL_TESTS();
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}

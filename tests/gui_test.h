@@ -1,0 +1,39 @@
+// Shared fixture of the GUI tests: a real wx application on a real X server,
+// with helpers that let the toolkit's own loop deliver events.
+#ifndef GUI_TEST_H
+#define GUI_TEST_H
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace gui_test {
+
+// Lets the event loop run until `done` holds or `timeout_ms` passes.
+bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
+
+// Lets the event loop run for about `ms` milliseconds.
+void Pump(int ms = 50);
+
+// Delivers the events queued with AddPendingEvent, as an idle loop does.
+void DeliverQueued();
+
+// Number of paint events the toolkit has dispatched to `window` so far.
+int PaintCount(const wxWindow* window);
+
+// Assertions raised by the toolkit while an AssertCatcher lives are counted
+// instead of failing the test.
+class AssertCatcher {
+ public:
+  AssertCatcher();
+  ~AssertCatcher();
+  int count() const;
+  std::string last_message() const;
+};
+
+}  // namespace gui_test
+
+#endif  // GUI_TEST_H
