@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <memory>
@@ -61,6 +66,24 @@ void Pump(int ms) {
   }
 }
 
+wxImage GrabScreen(const wxRect& rect) {
+  wxImage image(rect.width, rect.height);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return wxImage();
+  XImage* x = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
+                        rect.width, rect.height, AllPlanes, ZPixmap);
+  if (x) {
+    for (int row = 0; row < rect.height; ++row)
+      for (int col = 0; col < rect.width; ++col) {
+        const unsigned long p = XGetPixel(x, col, row);
+        image.SetRGB(col, row, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+      }
+    XDestroyImage(x);
+  }
+  XCloseDisplay(display);
+  return x ? image : wxImage();
+}
+
 void DeliverQueued() { wxTheApp->ProcessPendingEvents(); }
 
 int PaintCount(const wxWindow* window) {
@@ -89,6 +112,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   wxSetAssertHandler(gui_test::OnAssert);
+  // Log messages go to stderr: a log dialog would wait for a click forever.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxInitAllImageHandlers();
   wxTheApp->CallOnInit();
   int rc = 0;
   {

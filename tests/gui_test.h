@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include <functional>
 #include <map>
@@ -23,6 +24,9 @@ void DeliverQueued();
 
 // Number of paint events the toolkit has dispatched to `window` so far.
 int PaintCount(const wxWindow* window);
+
+// The pixels of a rectangle of the screen, read from the X server itself.
+wxImage GrabScreen(const wxRect& rect);
 
 // Assertions raised by the toolkit while an AssertCatcher lives are counted
 // instead of failing the test.

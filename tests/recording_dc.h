@@ -111,7 +111,7 @@ class RecordingDC : public wxDC {
  public:
   RecordingDC() : wxDC(new RecordingDCImpl(this)) {}
   const std::vector<std::string>& calls() const {
-    return static_cast<RecordingDCImpl*>(GetImpl())->calls;
+    return static_cast<const RecordingDCImpl*>(GetImpl())->calls;
   }
 };
 
