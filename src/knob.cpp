@@ -82,10 +82,10 @@ bool IsInside(int centre_x, int centre_y, int radius, int x, int y) {
   // 64-bit arithmetic: the squares of far-away pointer positions or of a large
   // radius overflow 32 bits. Rejecting points outside the bounding square
   // first keeps the sum of squares below 2^63 for every int input.
-  const auto dx = static_cast<std::uint64_t>(
-      Magnitude(std::int64_t{centre_x} - x));
-  const auto dy = static_cast<std::uint64_t>(
-      Magnitude(std::int64_t{centre_y} - y));
+  const auto dx =
+      static_cast<std::uint64_t>(Magnitude(std::int64_t{centre_x} - x));
+  const auto dy =
+      static_cast<std::uint64_t>(Magnitude(std::int64_t{centre_y} - y));
   const auto r = static_cast<std::uint64_t>(Magnitude(radius));
   if (dx > r || dy > r) return false;
   return dx * dx + dy * dy <= r * r;
@@ -174,8 +174,8 @@ Knob::Knob() = default;
 
 Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
            double max, int radius, long style) {
-  Create(parent, id, value, min, max, radius, wxDefaultPosition,
-         wxDefaultSize, style);
+  Create(parent, id, value, min, max, radius, wxDefaultPosition, wxDefaultSize,
+         style);
 }
 
 Knob::~Knob() = default;

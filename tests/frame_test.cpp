@@ -1,5 +1,6 @@
 // The knob test frame: its decorations, layout and the text it shows.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
@@ -71,8 +72,8 @@ TEST_F(Frame, ChildrenAreCentredWithAFiveMarginAndTheFrameFitsThem) {
   EXPECT_EQ(text->GetPosition(), wxPoint((client.x - t.x) / 2, 5));
   EXPECT_EQ(knob->GetPosition(), wxPoint((client.x - k.x) / 2, t.y + 15));
   // The knob's centre follows its real size.
-  EXPECT_TRUE(gui_test::WaitFor(
-      [&] { return knob->GetCentre() == wxPoint(83, 83); }));
+  EXPECT_TRUE(
+      gui_test::WaitFor([&] { return knob->GetCentre() == wxPoint(83, 83); }));
 
   // A larger window keeps both children at their size, at the top, centred.
   frame->SetClientSize(client.x + 100, client.y + 60);
@@ -81,8 +82,7 @@ TEST_F(Frame, ChildrenAreCentredWithAFiveMarginAndTheFrameFitsThem) {
   gui_test::Pump(50);
   EXPECT_EQ(knob->GetSize(), k);
   EXPECT_EQ(text->GetPosition(), wxPoint((client.x + 100 - t.x) / 2, 5));
-  EXPECT_EQ(knob->GetPosition(),
-            wxPoint((client.x + 100 - k.x) / 2, t.y + 15));
+  EXPECT_EQ(knob->GetPosition(), wxPoint((client.x + 100 - k.x) / 2, t.y + 15));
 }
 
 TEST_F(Frame, TextIsEmptyUntilTheLoopDeliversTheFirstValue) {
@@ -93,12 +93,12 @@ TEST_F(Frame, TextIsEmptyUntilTheLoopDeliversTheFirstValue) {
 
 TEST_F(Frame, ShowsEachValueAsFixedSixDecimalsAndALineFeed) {
   gui_test::DeliverQueued();
-  for (const auto& [v, expected] : std::vector<std::pair<double, wxString>>{
-           {12.5, "12.500000\n"},
-           {100, "100.000000\n"},
-           {99.9999996, "100.000000\n"},
-           {0.0000004, "0.000000\n"},
-           {33.3333333333, "33.333333\n"}})
+  for (const auto& [v, expected] :
+       std::vector<std::pair<double, wxString>>{{12.5, "12.500000\n"},
+                                                {100, "100.000000\n"},
+                                                {99.9999996, "100.000000\n"},
+                                                {0.0000004, "0.000000\n"},
+                                                {33.3333333333, "33.333333\n"}})
     EXPECT_EQ(ShowAfterSet(v), expected) << v;
 }
 
@@ -132,8 +132,9 @@ TEST_F(Frame, AnEventFromAnotherWindowAlsoRewritesTheText) {
 }
 
 TEST_F(Frame, TheWholeNumberIsVisible) {
-  // With the first digit scrolled out of sight, 30 and 80 would both read
-  // "0.000000"; visible, they differ on the screen.
+  // "3.000000" fits the box. If "30.000000" were scrolled to its end, its
+  // first digit would be cut at the left edge; shown from its start, it
+  // begins with the same "3" at the same place.
   frame->Show();
   gui_test::Pump(200);
   const wxRect rect = text->GetScreenRect();
@@ -143,18 +144,34 @@ TEST_F(Frame, TheWholeNumberIsVisible) {
     gui_test::Pump(300);
     return gui_test::GrabScreen(rect);
   };
+  const wxImage three = picture(3);
   const wxImage thirty = picture(30);
-  const wxImage eighty = picture(80);
-  const wxImage thirty_again = picture(30);
-  ASSERT_TRUE(thirty.IsOk() && eighty.IsOk());
-  auto same = [](const wxImage& a, const wxImage& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3,
-                      b.GetData());
-  };
-  EXPECT_TRUE(same(thirty, thirty_again)) << "the picture is repeatable";
-  EXPECT_FALSE(same(thirty, eighty)) << "the first digit is hidden";
+  ASSERT_TRUE(three.IsOk() && thirty.IsOk());
   EXPECT_EQ(text->GetValue(), "30.000000\n");
+
+  auto dark = [](const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 &&
+           image.GetBlue(x, y) < 128;
+  };
+  int left = -1;  // the first column with the ink of the "3"
+  for (int x = 0; x < three.GetWidth() && left < 0; ++x)
+    for (int y = 0; y < three.GetHeight(); ++y)
+      if (dark(three, x, y)) {
+        left = x;
+        break;
+      }
+  ASSERT_GE(left, 0) << "no text on the screen";
+  wxClientDC dc(text);
+  dc.SetFont(text->GetFont());
+  const int digit = dc.GetTextExtent("3").x;
+  int differing = 0;
+  for (int x = 0; x < left + digit - 2; ++x)
+    for (int y = 0; y < three.GetHeight(); ++y)
+      if (three.GetRed(x, y) != thirty.GetRed(x, y) ||
+          three.GetGreen(x, y) != thirty.GetGreen(x, y) ||
+          three.GetBlue(x, y) != thirty.GetBlue(x, y))
+        ++differing;
+  EXPECT_EQ(differing, 0) << "the first digit is not shown whole";
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 #include "gui_test.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace gui_test {
 namespace {
@@ -106,6 +110,17 @@ std::string AssertCatcher::last_message() const { return g_last_assert; }
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // A caret that does not blink keeps screenshots of the text box repeatable.
+  char config[] = "/tmp/knob-tests-XXXXXX";
+  if (mkdtemp(config)) {
+    const std::string dir = std::string(config) + "/gtk-3.0";
+    mkdir(dir.c_str(), 0700);
+    if (FILE* f = fopen((dir + "/settings.ini").c_str(), "w")) {
+      fputs("[Settings]\ngtk-cursor-blink = false\n", f);
+      fclose(f);
+    }
+    setenv("XDG_CONFIG_HOME", config, 1);
+  }
   wxApp::SetInstance(new gui_test::TestApp);
   if (!wxEntryStart(argc, argv)) {
     fprintf(stderr, "cannot start wxWidgets: is there an X server?\n");

@@ -1,13 +1,12 @@
 // The knob's state without the mouse: construction, value and its event,
 // the preferred size, the centre and the scale.
 #include <gtest/gtest.h>
+#include <wx/panel.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <wx/panel.h>
 
 #include "gui_test.h"
 #include "knob.h"
@@ -34,12 +33,12 @@ class KnobModel : public ::testing::Test {
     frame = new wxFrame(nullptr, wxID_ANY, "model");
     // A panel leaves its children at the size they are given.
     parent = new wxPanel(frame);
-    frame->Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
-                [this](wxCommandEvent& e) {
-                  received.push_back({e.GetId(), e.GetEventObject(),
-                                      e.GetString(), e.GetExtraLong(),
-                                      e.GetInt(), e.GetClientData()});
-                });
+    frame->Bind(
+        wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
+        [this](wxCommandEvent& e) {
+          received.push_back({e.GetId(), e.GetEventObject(), e.GetString(),
+                              e.GetExtraLong(), e.GetInt(), e.GetClientData()});
+        });
   }
   void TearDown() override {
     frame->Destroy();
@@ -67,9 +66,9 @@ class KnobModel : public ::testing::Test {
 };
 
 const Lines kTicks168 = {
-    {51, 141, 43, 154}, {26, 117, 13, 124}, {18, 84, 3, 84},
-    {26, 51, 13, 43},   {50, 26, 43, 13},   {83, 18, 83, 3},
-    {116, 26, 124, 13}, {141, 50, 154, 43}, {150, 83, 165, 83},
+    {51, 141, 43, 154},   {26, 117, 13, 124},  {18, 84, 3, 84},
+    {26, 51, 13, 43},     {50, 26, 43, 13},    {83, 18, 83, 3},
+    {116, 26, 124, 13},   {141, 50, 154, 43},  {150, 83, 165, 83},
     {141, 117, 154, 124}, {116, 141, 124, 154}};
 
 TEST(KnobGeometry, AnglesOfTheScaleEnds) {
@@ -82,9 +81,8 @@ TEST(KnobGeometry, AnglesOfTheScaleEnds) {
 }
 
 TEST(KnobGeometry, BestSideIsTheLargestIntegerBelowTheExactProduct) {
-  for (const auto& [radius, side] :
-       std::vector<std::pair<int, int>>{{60, 167}, {61, 170}, {10, 27},
-                                        {40, 111}, {100, 279}, {0, 0}})
+  for (const auto& [radius, side] : std::vector<std::pair<int, int>>{
+           {60, 167}, {61, 170}, {10, 27}, {40, 111}, {100, 279}, {0, 0}})
     EXPECT_EQ(knob_geometry::BestSide(radius), side) << "radius " << radius;
   // 2.8 r is never an integer for the double 2.8, so the side is always
   // floor((28 r - 1) / 10), the largest integer strictly below 2.8 r.
@@ -98,8 +96,8 @@ TEST(KnobGeometry, ScaleTableForAWindowOf168) {
   knob_geometry::ComputeScale(lines, 84, 84, 60, 10);
   EXPECT_EQ(lines, kTicks168);
   knob_geometry::ComputeScale(lines, 84, 84, 60, 2);
-  EXPECT_EQ(lines, (Lines{{51, 141, 43, 154}, {83, 18, 83, 3},
-                          {117, 141, 124, 154}}));
+  EXPECT_EQ(lines,
+            (Lines{{51, 141, 43, 154}, {83, 18, 83, 3}, {117, 141, 124, 154}}));
 }
 
 TEST_F(KnobModel, BestSizeIsASquareOfTheTruncatedProduct) {
@@ -145,12 +143,12 @@ TEST_F(KnobModel, SizeEventMovesTheCentreAndRecomputesTheScale) {
   Knob* knob = MakeKnob(0, 0, 100);
   frame->Show();
   knob->SetSize(0, 0, 168, 168);
-  ASSERT_TRUE(gui_test::WaitFor(
-      [&] { return knob->GetCentre() == wxPoint(84, 84); }));
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return knob->GetCentre() == wxPoint(84, 84); }));
   EXPECT_EQ(knob->GetScaleLines(), kTicks168);
   knob->SetSize(0, 0, 167, 167);
-  ASSERT_TRUE(gui_test::WaitFor(
-      [&] { return knob->GetCentre() == wxPoint(83, 83); }));
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return knob->GetCentre() == wxPoint(83, 83); }));
   Lines expected;
   knob_geometry::ComputeScale(expected, 83, 83, 60, 10);
   EXPECT_EQ(knob->GetScaleLines(), expected);
@@ -236,8 +234,8 @@ TEST_F(KnobModel, SetScaleDivisionAcceptsTwoUpToItsMaximum) {
     EXPECT_EQ(knob->GetScaleLines(), kTicks168) << n;
   }
   knob->SetScaleDivision(2);
-  EXPECT_EQ(knob->GetScaleLines(), (Lines{{51, 141, 43, 154}, {83, 18, 83, 3},
-                                          {117, 141, 124, 154}}));
+  EXPECT_EQ(knob->GetScaleLines(),
+            (Lines{{51, 141, 43, 154}, {83, 18, 83, 3}, {117, 141, 124, 154}}));
   knob->SetScaleDivision(Knob::kMaxScaleDivision);
   EXPECT_EQ(knob->GetScaleLines().size(), Knob::kMaxScaleDivision + 1u);
   for (const auto& line : knob->GetScaleLines()) ASSERT_EQ(line.size(), 4u);
@@ -246,11 +244,12 @@ TEST_F(KnobModel, SetScaleDivisionAcceptsTwoUpToItsMaximum) {
 TEST_F(KnobModel, SetKnobRadiusRecomputesTheScaleAndRepaints) {
   Knob* knob = MakeKnob(0, 0, 100, 60, wxSize(168, 168));
   frame->Show();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
   gui_test::Pump(100);
 
-  for (int r : {9, 0, -1, Knob::kMaxRadius + 1,
-                std::numeric_limits<int>::max()}) {
+  for (int r :
+       {9, 0, -1, Knob::kMaxRadius + 1, std::numeric_limits<int>::max()}) {
     const int paints = gui_test::PaintCount(knob);
     knob->SetKnobRadius(r);
     gui_test::Pump(50);
@@ -265,8 +264,8 @@ TEST_F(KnobModel, SetKnobRadiusRecomputesTheScaleAndRepaints) {
   // gap 1, inner 11, outer 13.5 about (84, 84)
   EXPECT_EQ(knob->GetScaleLines()[0], (std::vector<int>{78, 93, 77, 95}));
   EXPECT_EQ(knob->GetScaleLines().size(), 11u);
-  EXPECT_TRUE(gui_test::WaitFor(
-      [&] { return gui_test::PaintCount(knob) > paints; }));
+  EXPECT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > paints; }));
   // The window keeps its size.
   EXPECT_EQ(knob->GetSize(), wxSize(168, 168));
   EXPECT_EQ(knob->GetCentre(), wxPoint(84, 84));

@@ -56,23 +56,22 @@ TEST(KnobGeometry, SweptAngle) {
     bool turns;
     double degrees;
   };
-  for (const Case& c : std::vector<Case>{
-           {84, 144, 24, 144, true, 45},    // (0, 60) -> (-60, 60)
-           {24, 84, 84, 24, true, 90},      // dot 0: an exact quarter
-           {144, 84, 84, 24, true, -90},
-           {84, 144, 144, 144, true, -45},
-           {24, 84, 144, 84, false, 0},     // opposite: cross 0
-           {24, 84, 0, 84, false, 0},       // same direction
-           {84, 84, 84, 24, false, 0},      // from the centre
-           {24, 84, 84, 84, false, 0},      // onto the centre
-           // Far beyond 32-bit products, still exact in 64 bits.
-           {84 + 100000, 84, 84, 84 + 100000, true, 90},
-           {84 + 100000, 84, 84 + 100000, 84 + 100000, true, 45},
-           {kIntMax, 84, 84, kIntMax, true, 90},
-           {kIntMin, 84, 84, kIntMin, true, 90},
-           {kIntMin, kIntMin, kIntMax, kIntMax, false, 0}}) {
-    const auto turn =
-        knob_geometry::SweptAngle(84, 84, c.fx, c.fy, c.tx, c.ty);
+  for (const Case& c :
+       std::vector<Case>{{84, 144, 24, 144, true, 45},  // (0, 60) -> (-60, 60)
+                         {24, 84, 84, 24, true, 90},  // dot 0: an exact quarter
+                         {144, 84, 84, 24, true, -90},
+                         {84, 144, 144, 144, true, -45},
+                         {24, 84, 144, 84, false, 0},  // opposite: cross 0
+                         {24, 84, 0, 84, false, 0},    // same direction
+                         {84, 84, 84, 24, false, 0},   // from the centre
+                         {24, 84, 84, 84, false, 0},   // onto the centre
+                         // Far beyond 32-bit products, still exact in 64 bits.
+                         {84 + 100000, 84, 84, 84 + 100000, true, 90},
+                         {84 + 100000, 84, 84 + 100000, 84 + 100000, true, 45},
+                         {kIntMax, 84, 84, kIntMax, true, 90},
+                         {kIntMin, 84, 84, kIntMin, true, 90},
+                         {kIntMin, kIntMin, kIntMax, kIntMax, false, 0}}) {
+    const auto turn = knob_geometry::SweptAngle(84, 84, c.fx, c.fy, c.tx, c.ty);
     ASSERT_EQ(turn.has_value(), c.turns)
         << c.fx << "," << c.fy << " -> " << c.tx << "," << c.ty;
     if (c.turns) {
@@ -127,8 +126,8 @@ class KnobMouse : public ::testing::Test {
                              wxSize(168, 168), wxBORDER_NONE));
     // A new knob may reuse the address of the one just destroyed.
     const int paints = gui_test::PaintCount(knob);
-    ASSERT_TRUE(gui_test::WaitFor(
-        [&] { return gui_test::PaintCount(knob) > paints; }));
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > paints; }));
     gui_test::DeliverQueued();
     delivered = 0;
   }
@@ -183,11 +182,11 @@ TEST_F(KnobMouse, OneDragRowByRow) {
     bool queued_and_repainted;
   };
   const std::vector<Row> rows{
-      {kPress, 84, 144, 30, 0, false},    {kMove, 24, 144, 75, 15, true},
-      {kMove, 24, 84, 120, 30, true},     {kMove, 84, 24, 210, 60, true},
-      {kMove, 144, 84, 300, 90, true},    {kMove, 144, 144, 330, 100, true},
-      {kMove, 84, 144, 330, 100, false},  {kMove, 144, 84, 240, 70, true},
-      {kMove, 84, 24, 150, 40, true},     {kRelease, 84, 24, 150, 40, false},
+      {kPress, 84, 144, 30, 0, false},   {kMove, 24, 144, 75, 15, true},
+      {kMove, 24, 84, 120, 30, true},    {kMove, 84, 24, 210, 60, true},
+      {kMove, 144, 84, 300, 90, true},   {kMove, 144, 144, 330, 100, true},
+      {kMove, 84, 144, 330, 100, false}, {kMove, 144, 84, 240, 70, true},
+      {kMove, 84, 24, 150, 40, true},    {kRelease, 84, 24, 150, 40, false},
       {kMove, 24, 84, 150, 40, false}};
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i + 1));
@@ -215,9 +214,10 @@ TEST_F(KnobMouse, BoundaryPresses) {
     int x, y;
     bool starts;
   };
-  for (const Case& c : std::vector<Case>{
-           {84, 144, true}, {84, 145, false}, {126, 126, true},
-           {127, 127, false}}) {
+  for (const Case& c : std::vector<Case>{{84, 144, true},
+                                         {84, 145, false},
+                                         {126, 126, true},
+                                         {127, 127, false}}) {
     Release(0, 0);
     const Outcome o = Press(c.x, c.y);
     EXPECT_EQ(knob->IsDragging(), c.starts) << c.x << "," << c.y;
@@ -257,33 +257,52 @@ TEST_F(KnobMouse, SequencesEndWhereTheTurnsSay) {
       // Opposite vectors have cross 0: the half turn is not counted, but the
       // point becomes the next reference.
       {"across the centre",
-       {{kPress, 84, 144}, {kMove, 24, 144}, {kMove, 24, 84},
-        {kMove, 144, 84}, {kMove, 144, 144}},
-       165, 45},
+       {{kPress, 84, 144},
+        {kMove, 24, 144},
+        {kMove, 24, 84},
+        {kMove, 144, 84},
+        {kMove, 144, 144}},
+       165,
+       45},
       {"onto the centre",
-       {{kPress, 84, 144}, {kMove, 24, 144}, {kMove, 24, 84}, {kMove, 84, 84},
-        {kMove, 84, 24}, {kMove, 144, 24}},
-       165, 45},
+       {{kPress, 84, 144},
+        {kMove, 24, 144},
+        {kMove, 24, 84},
+        {kMove, 84, 84},
+        {kMove, 84, 24},
+        {kMove, 144, 24}},
+       165,
+       45},
       {"press inside re-anchors",
-       {{kPress, 84, 144}, {kMove, 24, 144}, {kPress, 84, 144},
+       {{kPress, 84, 144},
+        {kMove, 24, 144},
+        {kPress, 84, 144},
         {kMove, 24, 84}},
-       165, 45},
+       165,
+       45},
       {"press outside keeps the drag and its reference",
        {{kPress, 84, 144}, {kMove, 24, 144}, {kPress, 5, 5}, {kMove, 24, 84}},
-       120, 30},
+       120,
+       30},
       {"hovering while idle moves no reference",
        {{kMove, 24, 84}, {kPress, 84, 144}, {kMove, 24, 144}},
-       75, 15},
+       75,
+       15},
       {"a press outside starts nothing",
        {{kPress, 84, 145}, {kMove, 24, 84}, {kMove, 84, 24}},
-       30, 0},
+       30,
+       0},
       {"two releases while idle",
        {{kRelease, 84, 84}, {kRelease, 84, 84}, {kMove, 24, 84}},
-       30, 0},
+       30,
+       0},
       {"release ends the drag",
-       {{kPress, 84, 144}, {kMove, 24, 144}, {kRelease, 24, 144},
+       {{kPress, 84, 144},
+        {kMove, 24, 144},
+        {kRelease, 24, 144},
         {kMove, 24, 84}},
-       75, 15},
+       75,
+       15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,10 +333,10 @@ class FramePointer : public ::testing::Test {
     frame = new cFrame(nullptr, wxID_ANY, wxEmptyString);
     frame->Show();
     knob = frame->GetKnob();
-    ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
-    ASSERT_TRUE(gui_test::WaitFor([&] {
-      return frame->GetTextCtrl()->GetValue() == "0.000000\n";
-    }));
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    ASSERT_TRUE(gui_test::WaitFor(
+        [&] { return frame->GetTextCtrl()->GetValue() == "0.000000\n"; }));
     centre = knob->ClientToScreen(knob->GetCentre());
   }
   void TearDown() override {

@@ -78,9 +78,9 @@ TEST(KnobDrawing, DotStaysInsideTheCircleAtEveryAngle) {
   for (int radius : {10, 11, 12, 20, 60, 997}) {
     const double slack = radius == 10 ? 0.22 : 0.0;
     for (int i = 0; i <= 3600; ++i) {
-      const double a = knob_geometry::kMinAngle +
-                       i * (knob_geometry::kMaxAngle - knob_geometry::kMinAngle) /
-                           3600;
+      const double a =
+          knob_geometry::kMinAngle +
+          i * (knob_geometry::kMaxAngle - knob_geometry::kMinAngle) / 3600;
       const knob_geometry::Box b = knob_geometry::IndicatorBox(0, 0, radius, a);
       const double cx = b.x + b.width / 2.0, cy = b.y + b.height / 2.0;
       ASSERT_LE(std::hypot(cx, cy) + b.width / 2.0, radius + slack + 1e-9)
@@ -100,7 +100,8 @@ class KnobPixels : public ::testing::Test {
     ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, 0, 100, 60, wxPoint(0, 0),
                              wxSize(168, 168), wxBORDER_NONE));
     frame->Show();
-    ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
     gui_test::Pump(200);
   }
   void TearDown() override {
@@ -172,9 +173,8 @@ TEST_F(KnobPixels, WhiteDiscBlackOutlineTicksAndDot) {
     for (double r = 64; r <= 83; r += 1) {
       const int x = static_cast<int>(84 - r * std::sin(a));
       const int y = static_cast<int>(84 + r * std::cos(a));
-      EXPECT_FALSE(Ink(image, x, y))
-          << "ink between ticks " << i << " and " << i + 1 << " at " << x
-          << "," << y;
+      EXPECT_FALSE(Ink(image, x, y)) << "ink between ticks " << i << " and "
+                                     << i + 1 << " at " << x << "," << y;
     }
   }
   // The dot: box (54, 119, 12, 12), outlined, white inside, and the only
@@ -203,8 +203,8 @@ TEST_F(KnobPixels, RepaintWithoutEraseShowsExactlyOneDot) {
   send(wxEVT_MOTION, 24, 84);
   send(wxEVT_LEFT_UP, 24, 84);
   ASSERT_GT(gui_test::PaintCount(knob), paints) << "repainted at once";
-  const knob_geometry::Box box = knob_geometry::IndicatorBox(
-      84, 84, 60, knob->GetAngle());
+  const knob_geometry::Box box =
+      knob_geometry::IndicatorBox(84, 84, 60, knob->GetAngle());
   const wxImage image = Grab();
   // The old dot is covered by the disc.
   EXPECT_TRUE(White(image, 54, 125));
