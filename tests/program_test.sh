@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real program, checks that its one window "knob test" appears,
-# fitted to its content, saves a screenshot, and stops the program.
-# Usage: program_test.sh PROGRAM SCREENSHOT.png
+# fitted to its content, saves a screenshot, then closes the window as a
+# window manager would and checks that the program ends cleanly.
+# Usage: program_test.sh PROGRAM XCLOSE SCREENSHOT.png
 set -euo pipefail
 program=$1
-shot=$2
+xclose=$2
+shot=$3
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -20,3 +22,12 @@ sleep 1
 import -window "$window" "$shot"
 kill -0 "$pid" || { echo "the program died"; exit 1; }
 echo "screenshot: $shot"
+"$xclose" "$window"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then echo "still running after close"; exit 1; fi
+trap - EXIT
+wait "$pid"
+echo "closed: the program ended with status $?"

@@ -1,0 +1,190 @@
+// A seeded random walk over a real knob in a real window: presses, releases
+// and motions anywhere, mixed with setters given hostile arguments, with the
+// knob's invariants checked after every step. KNOB_SEED and KNOB_STEPS
+// choose the walk; a failure names the seed and the step.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+unsigned long EnvOr(const char* name, unsigned long fallback) {
+  const char* text = std::getenv(name);
+  return text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+class RandomWalk : public ::testing::TestWithParam<std::pair<double, double>> {
+ protected:
+  void SetUp() override {
+    frame = new wxFrame(nullptr, wxID_ANY, "random", wxPoint(0, 0),
+                        wxSize(300, 300));
+    auto* panel = new wxPanel(frame);
+    frame->Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
+                [this](wxCommandEvent&) { ++delivered; });
+    knob = new Knob;
+    ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, GetParam().first,
+                             GetParam().second, 60, wxPoint(0, 0),
+                             wxSize(168, 168)));
+    frame->Show();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    gui_test::DeliverQueued();
+    delivered = 0;
+  }
+  void TearDown() override {
+    frame->Destroy();
+    gui_test::DeliverQueued();
+  }
+
+  wxFrame* frame = nullptr;
+  Knob* knob = nullptr;
+  int delivered = 0;
+};
+
+TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
+  const unsigned long seed = EnvOr("KNOB_SEED", 20261215);
+  const unsigned long steps = EnvOr("KNOB_STEPS", 20000);
+  std::printf("random walk: seed %lu, %lu steps, range [%g, %g]\n", seed,
+              steps, GetParam().first, GetParam().second);
+  std::mt19937_64 random(seed);
+  auto pick = [&](auto const& options) {
+    return options[std::uniform_int_distribution<size_t>(
+        0, options.size() - 1)(random)];
+  };
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  constexpr int kMinInt = std::numeric_limits<int>::min();
+  constexpr double kMaxDouble = std::numeric_limits<double>::max();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<int> hostile_ints{kMinInt, kMaxInt, -1, 0, 1, 2, 9, 10,
+                                      11, 60,
+                                      Knob::kMaxRadius,
+                                      Knob::kMaxRadius + 1,
+                                      Knob::kMaxScaleDivision,
+                                      Knob::kMaxScaleDivision + 1};
+  const std::vector<double> hostile_doubles{
+      std::nan(""), kInf, -kInf, kMaxDouble, -kMaxDouble, 0, -0.0, 1e-300};
+  const double lo = knob->GetMinValue(), hi = knob->GetMaxValue();
+
+  auto position = [&]() -> int {
+    const wxPoint c = knob->GetCentre();
+    const int r = knob->GetKnobRadius();
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+      case 0:  // inside or near the circle
+        return std::uniform_int_distribution<int>(-r - 2, r + 2)(random) +
+               c.x;
+      case 1:
+        return c.x;  // the centre
+      case 2:
+        return pick(std::vector<int>{kMinInt, kMaxInt, kMinInt + 1,
+                                     kMaxInt - 1});
+      case 3:
+        return std::uniform_int_distribution<int>(-100000, 100000)(random);
+      default:
+        return std::uniform_int_distribution<int>(0, 168)(random);
+    }
+  };
+
+  unsigned long turns = 0, accepted_values = 0;
+  for (unsigned long step = 0; step < steps; ++step) {
+    const std::string where =
+        "seed " + std::to_string(seed) + " step " + std::to_string(step);
+    const int action = std::uniform_int_distribution<int>(0, 9)(random);
+    const int paints = gui_test::PaintCount(knob);
+    const double angle_before = knob->GetAngle();
+    int expected_events = 0;
+    bool drag_step = false;
+    if (action <= 6) {
+      const wxEventType type = action <= 1   ? wxEVT_LEFT_DOWN
+                               : action == 2 ? wxEVT_LEFT_UP
+                                             : wxEVT_MOTION;
+      wxMouseEvent e(type);
+      const int x = position();
+      const int y = position();
+      e.SetPosition(wxPoint(x, y));
+      e.SetEventObject(knob);
+      knob->GetEventHandler()->ProcessEvent(e);
+      drag_step = type == wxEVT_MOTION;
+      if (type != wxEVT_MOTION) {
+        ASSERT_EQ(knob->GetAngle(), angle_before) << where;
+      }
+    } else if (action == 7) {
+      const double v =
+          std::uniform_int_distribution<int>(0, 1)(random)
+              ? pick(hostile_doubles)
+              : std::uniform_real_distribution<double>(lo - 1, hi + 1)(random);
+      const double before = knob->GetValue();
+      knob->SetValue(v);
+      const bool accepted = lo <= v && v <= hi;
+      expected_events = accepted ? 1 : 0;
+      ASSERT_EQ(knob->GetValue(), accepted ? v : before) << where << " " << v;
+      ASSERT_EQ(knob->GetAngle(), angle_before) << where;
+    } else if (action == 8) {
+      // Radii that keep pixel tests meaningful most of the time.
+      const int r = std::uniform_int_distribution<int>(0, 3)(random)
+                        ? std::uniform_int_distribution<int>(5, 80)(random)
+                        : pick(hostile_ints);
+      const int before = knob->GetKnobRadius();
+      knob->SetKnobRadius(r);
+      const bool accepted = r >= Knob::kMinRadius && r <= Knob::kMaxRadius;
+      ASSERT_EQ(knob->GetKnobRadius(), accepted ? r : before) << where;
+    } else {
+      const int n = std::uniform_int_distribution<int>(0, 1)(random)
+                        ? std::uniform_int_distribution<int>(-3, 40)(random)
+                        : pick(hostile_ints);
+      const int before = knob->GetScaleDivision();
+      knob->SetScaleDivision(n);
+      const bool accepted =
+          n >= Knob::kMinScaleDivision && n <= Knob::kMaxScaleDivision;
+      ASSERT_EQ(knob->GetScaleDivision(), accepted ? n : before) << where;
+    }
+    // A drag step that turned the knob repainted it at once and set a value
+    // tied to the new angle.
+    const bool turned = drag_step && gui_test::PaintCount(knob) > paints;
+    if (turned) expected_events = 1;
+    turns += turned;
+    accepted_values += expected_events;
+    if (drag_step && !turned) {
+      ASSERT_EQ(knob->GetAngle(), angle_before) << where;
+    }
+
+    const double a = knob->GetAngle();
+    const double v = knob->GetValue();
+    ASSERT_GE(a, knob->GetMinAngle()) << where;
+    ASSERT_LE(a, knob->GetMaxAngle()) << where;
+    ASSERT_GE(v, lo) << where;
+    ASSERT_LE(v, hi) << where;
+    if (turned) {
+      const double linear = lo + (hi - lo) * (a - knob->GetMinAngle()) /
+                                     (knob->GetMaxAngle() - knob->GetMinAngle());
+      ASSERT_NEAR(v, linear, 1e-12 * (hi - lo)) << where;
+    }
+    const auto& lines = knob->GetScaleLines();
+    ASSERT_EQ(lines.size(), knob->GetScaleDivision() + 1u) << where;
+    for (const auto& line : lines) ASSERT_EQ(line.size(), 4u) << where;
+
+    ASSERT_EQ(delivered, 0) << where << ": an event was sent, not queued";
+    gui_test::DeliverQueued();
+    ASSERT_EQ(delivered, expected_events) << where;
+    delivered = 0;
+    if (step % 500 == 0) wxYield();
+  }
+  std::printf("random walk: %lu turns, %lu values announced\n", turns,
+              accepted_values);
+  EXPECT_GT(turns, steps / 50) << "the walk hardly turned the knob";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RandomWalk,
+                         ::testing::Values(std::make_pair(0.0, 100.0),
+                                           std::make_pair(-1.0, 1.0),
+                                           std::make_pair(-1e300, 1e300)));
+
+}  // namespace
