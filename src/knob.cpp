@@ -27,15 +27,24 @@ std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
 double AngleForValue(double value, double min_value, double max_value) {
   if (max_value == min_value) return kMinAngle;
-  const double angle =
-      ((value - min_value) * kAngleSpan) / (max_value - min_value) + kMinAngle;
+  const double offset = value - min_value;
+  double turned = (offset * kAngleSpan) / (max_value - min_value);
+  // For offsets near the largest double the product overflows; dividing
+  // first keeps it finite.
+  if (std::isinf(turned) && std::isfinite(offset))
+    turned = offset / (max_value - min_value) * kAngleSpan;
   // Rounding may not leave the arc.
-  return std::clamp(angle, kMinAngle, kMaxAngle);
+  return std::clamp(turned + kMinAngle, kMinAngle, kMaxAngle);
 }
 
 double ValueForAngle(double angle, double min_value, double max_value) {
-  const double v =
-      min_value + (max_value - min_value) * (angle - kMinAngle) / kAngleSpan;
+  const double span = max_value - min_value;
+  double part = span * (angle - kMinAngle) / kAngleSpan;
+  // For spans near the largest double the product overflows; dividing
+  // first keeps it finite.
+  if (std::isinf(part) && std::isfinite(span))
+    part = span * ((angle - kMinAngle) / kAngleSpan);
+  const double v = min_value + part;
   // The quotient can round one unit past the end of the range, which SetValue
   // would then refuse although the knob turned.
   if (min_value <= max_value) return std::clamp(v, min_value, max_value);

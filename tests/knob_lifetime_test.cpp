@@ -1,6 +1,7 @@
 // Lifetimes: knobs destroyed with events still queued, frames closed in the
 // middle of a drag, and a long drag that must not grow the process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -12,11 +13,22 @@
 #include <vector>
 
 #include "cframe.h"
-#include <unistd.h>
 #include "gui_test.h"
 #include "knob.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 void SendMouse(Knob* knob, wxEventType type, int x, int y) {
   wxMouseEvent e(type);
@@ -54,7 +66,8 @@ TEST(KnobLifetime, ClosingTheFrameInTheMiddleOfADrag) {
   auto* frame = new cFrame(nullptr, wxID_ANY, wxEmptyString);
   frame->Show();
   Knob* knob = frame->GetKnob();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
   const wxPoint c = knob->GetCentre();
   SendMouse(knob, wxEVT_LEFT_DOWN, c.x, c.y + 60);
   SendMouse(knob, wxEVT_MOTION, c.x - 60, c.y + 60);
@@ -78,8 +91,8 @@ TEST(KnobLifetime, FailedKnobTakesEverySetter) {
   }
   for (int r : {-1, 0, 9, 10, 60, Knob::kMaxRadius, Knob::kMaxRadius + 1})
     knob.SetKnobRadius(r);
-  for (int n : {-1, 0, 1, 2, 10, Knob::kMaxScaleDivision,
-                Knob::kMaxScaleDivision + 1})
+  for (int n :
+       {-1, 0, 1, 2, 10, Knob::kMaxScaleDivision, Knob::kMaxScaleDivision + 1})
     knob.SetScaleDivision(n);
   for (double v : {-1.0, 0.0, 10.0, 11.0}) knob.SetValue(v);
   knob.UpdateScale();
@@ -97,8 +110,8 @@ TEST(KnobLifetime, FailedKnobTakesEverySetter) {
 TEST(KnobSoak, AMillionMotionsDoNotGrowTheProcess) {
   const char* env = std::getenv("KNOB_SOAK_MOTIONS");
   const long motions = env ? std::atol(env) : 1000000;
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "soak", wxPoint(0, 0),
-                            wxSize(300, 300));
+  auto* frame =
+      new wxFrame(nullptr, wxID_ANY, "soak", wxPoint(0, 0), wxSize(300, 300));
   auto* panel = new wxPanel(frame);
   auto* knob = new Knob(panel, wxID_ANY, 0, 0, 100, 60);
   knob->SetSize(168, 168);
@@ -118,8 +131,8 @@ TEST(KnobSoak, AMillionMotionsDoNotGrowTheProcess) {
   delivered = 0;
   // Between 75 and 210 degrees and back, clear of the ends: every motion
   // turns the knob by 45 degrees.
-  const std::vector<std::pair<int, int>> path{
-      {24, 84}, {24, 24}, {84, 24}, {24, 24}, {24, 84}, {24, 144}};
+  const std::vector<std::pair<int, int>> path{{24, 84}, {24, 24}, {84, 24},
+                                              {24, 24}, {24, 84}, {24, 144}};
   SendMouse(knob, wxEVT_LEFT_DOWN, 84, 144);
   SendMouse(knob, wxEVT_MOTION, 24, 144);
   gui_test::DeliverQueued();
@@ -145,7 +158,11 @@ TEST(KnobSoak, AMillionMotionsDoNotGrowTheProcess) {
   EXPECT_EQ(paints, motions) << "every motion turned and repainted";
   EXPECT_EQ(delivered, motions);
   EXPECT_EQ(last_seen, knob->GetValue());
-  EXPECT_LE(resident_end - resident_start, 2048) << "memory grew";
+  // AddressSanitizer keeps freed memory in quarantine, so only a plain build
+  // measures growth; under it LeakSanitizer checks for leaks instead.
+  if (!kAddressSanitizer) {
+    EXPECT_LE(resident_end - resident_start, 2048) << "memory grew";
+  }
   frame->Destroy();
   gui_test::Pump(20);
 }

@@ -105,6 +105,21 @@ TEST(KnobGeometry, TurnStopsAtTheEndsOfTheArc) {
   EXPECT_LE(p->value, 100);
 }
 
+TEST(KnobGeometry, HugeRangesDoNotOverflowTheMapping) {
+  // Spans near the largest double: the product of span and angle overflows
+  // unless the division comes first.
+  const double lo = -4e307, hi = 1.2e308;
+  const double mid_angle =
+      (knob_geometry::kMinAngle + knob_geometry::kMaxAngle) / 2;
+  EXPECT_NEAR(knob_geometry::ValueForAngle(mid_angle, lo, hi), 4e307, 1e295);
+  EXPECT_NEAR(knob_geometry::AngleForValue(4e307, lo, hi), mid_angle, 1e-12);
+  const auto p =
+      knob_geometry::Turn(knob_geometry::kMinAngle, M_PI / 2, lo, hi);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->value, lo + (hi - lo) * 0.3, 1e295);
+  EXPECT_NEAR(p->angle, 120 * kDeg, 1e-12);
+}
+
 // A shown knob with its centre at (84, 84), radius 60, range 0 to 100 and
 // value 0, driven by mouse events through the toolkit's dispatch.
 class KnobMouse : public ::testing::Test {

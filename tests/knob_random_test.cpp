@@ -36,7 +36,8 @@ class RandomWalk : public ::testing::TestWithParam<std::pair<double, double>> {
                              GetParam().second, 60, wxPoint(0, 0),
                              wxSize(168, 168)));
     frame->Show();
-    ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
     gui_test::DeliverQueued();
     delivered = 0;
   }
@@ -53,8 +54,8 @@ class RandomWalk : public ::testing::TestWithParam<std::pair<double, double>> {
 TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   const unsigned long seed = EnvOr("KNOB_SEED", 20261215);
   const unsigned long steps = EnvOr("KNOB_STEPS", 20000);
-  std::printf("random walk: seed %lu, %lu steps, range [%g, %g]\n", seed,
-              steps, GetParam().first, GetParam().second);
+  std::printf("random walk: seed %lu, %lu steps, range [%g, %g]\n", seed, steps,
+              GetParam().first, GetParam().second);
   std::mt19937_64 random(seed);
   auto pick = [&](auto const& options) {
     return options[std::uniform_int_distribution<size_t>(
@@ -64,8 +65,16 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   constexpr int kMinInt = std::numeric_limits<int>::min();
   constexpr double kMaxDouble = std::numeric_limits<double>::max();
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const std::vector<int> hostile_ints{kMinInt, kMaxInt, -1, 0, 1, 2, 9, 10,
-                                      11, 60,
+  const std::vector<int> hostile_ints{kMinInt,
+                                      kMaxInt,
+                                      -1,
+                                      0,
+                                      1,
+                                      2,
+                                      9,
+                                      10,
+                                      11,
+                                      60,
                                       Knob::kMaxRadius,
                                       Knob::kMaxRadius + 1,
                                       Knob::kMaxScaleDivision,
@@ -79,13 +88,12 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     const int r = knob->GetKnobRadius();
     switch (std::uniform_int_distribution<int>(0, 5)(random)) {
       case 0:  // inside or near the circle
-        return std::uniform_int_distribution<int>(-r - 2, r + 2)(random) +
-               c.x;
+        return std::uniform_int_distribution<int>(-r - 2, r + 2)(random) + c.x;
       case 1:
         return c.x;  // the centre
       case 2:
-        return pick(std::vector<int>{kMinInt, kMaxInt, kMinInt + 1,
-                                     kMaxInt - 1});
+        return pick(
+            std::vector<int>{kMinInt, kMaxInt, kMinInt + 1, kMaxInt - 1});
       case 3:
         return std::uniform_int_distribution<int>(-100000, 100000)(random);
       default:
@@ -163,8 +171,9 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     ASSERT_GE(v, lo) << where;
     ASSERT_LE(v, hi) << where;
     if (turned) {
-      const double linear = lo + (hi - lo) * (a - knob->GetMinAngle()) /
-                                     (knob->GetMaxAngle() - knob->GetMinAngle());
+      const double linear =
+          lo + (hi - lo) * (a - knob->GetMinAngle()) /
+                   (knob->GetMaxAngle() - knob->GetMinAngle());
       ASSERT_NEAR(v, linear, 1e-12 * (hi - lo)) << where;
     }
     const auto& lines = knob->GetScaleLines();

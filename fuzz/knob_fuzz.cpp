@@ -1,0 +1,133 @@
+// libFuzzer target over the knob's geometry: the press hit test, the turn
+// between two pointer positions and the angle-to-value mapping, checked
+// against exact 128-bit references and the knob's invariants.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "knob.h"
+
+namespace {
+
+// Reads the input front to back; missing bytes read as zero.
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  template <typename T>
+  T Take() {
+    T value{};
+    unsigned char bytes[sizeof(T)] = {};
+    for (size_t i = 0; i < sizeof(T) && pos_ < size_; ++i)
+      bytes[i] = data_[pos_++];
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace knob_geometry;
+  Input in(data, size);
+  // A centre is half a window size, so it lies within [-2^30, 2^30].
+  const int cx = in.Take<int32_t>() / 2;
+  const int cy = in.Take<int32_t>() / 2;
+  const int radius = in.Take<int32_t>();
+  const int x = in.Take<int32_t>(), y = in.Take<int32_t>();
+  const int fx = in.Take<int32_t>(), fy = in.Take<int32_t>();
+  double angle = in.Take<double>();
+  double lo = in.Take<double>(), hi = in.Take<double>();
+
+  // Hit test against the exact squared distance.
+  using i128 = __int128;
+  const i128 dx = i128{cx} - x, dy = i128{cy} - y;
+  Check(IsInside(cx, cy, radius, x, y) ==
+            (dx * dx + dy * dy <= i128{radius} * radius),
+        "IsInside(cx, cy, radius, x, y) ==         (dx * dx + dy * dy <= "
+        "i128{radius} * radius)");
+
+  // The turn: none exactly when the vectors are collinear, exact quarter
+  // turns when they are perpendicular, otherwise the sense of the cross
+  // product and less than a half turn.
+  const i128 px = i128{fx} - cx, py = i128{fy} - cy;
+  const i128 qx = i128{x} - cx, qy = i128{y} - cy;
+  const i128 cross = px * qy - py * qx;
+  const i128 dot = px * qx + py * qy;
+  const std::optional<double> turn = SweptAngle(cx, cy, fx, fy, x, y);
+  const bool fits = std::abs(static_cast<double>(px)) < 2147483648.0 &&
+                    std::abs(static_cast<double>(py)) < 2147483648.0 &&
+                    std::abs(static_cast<double>(qx)) < 2147483648.0 &&
+                    std::abs(static_cast<double>(qy)) < 2147483648.0;
+  if (fits) {
+    Check(turn.has_value() == (cross != 0), "turn.has_value() == (cross != 0)");
+    if (turn && dot == 0)
+      Check(std::fabs(*turn) == 1.5707963267948966,
+            "std::fabs(*turn) == 1.5707963267948966");
+  }
+  if (turn) {
+    Check(std::isfinite(*turn) && *turn != 0,
+          "std::isfinite(*turn) && *turn != 0");
+    Check(std::fabs(*turn) <= M_PI, "std::fabs(*turn) <= M_PI");
+    if (fits) Check((*turn > 0) == (cross > 0), "(*turn > 0) == (cross > 0)");
+  }
+
+  // Turning keeps the angle on the arc and the value in the range, tied to
+  // the angle by the linear map.
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return 0;
+  if (lo > hi) std::swap(lo, hi);
+  if (!std::isfinite(hi - lo)) return 0;
+  if (!std::isfinite(angle)) return 0;
+  angle = kMinAngle + std::fmod(std::fabs(angle), kMaxAngle - kMinAngle);
+  if (turn) {
+    const std::optional<Position> p = Turn(angle, *turn, lo, hi);
+    if (p) {
+      Check(kMinAngle <= p->angle && p->angle <= kMaxAngle,
+            "kMinAngle <= p->angle && p->angle <= kMaxAngle");
+      Check(lo <= p->value && p->value <= hi,
+            "lo <= p->value && p->value <= hi");
+      // In long double, whose range no product here can overflow.
+      const long double linear = lo + static_cast<long double>(hi - lo) *
+                                          (p->angle - kMinAngle) /
+                                          (kMaxAngle - kMinAngle);
+      // A few units in the last place of the range's ends, and of its span.
+      const long double tolerance = 1e-12L * (hi - lo) +
+                                    4 * std::numeric_limits<double>::epsilon() *
+                                        std::max(std::fabs(lo), std::fabs(hi)) +
+                                    1e-300L;
+      Check(std::fabs(p->value - linear) <= tolerance,
+            "the value is tied to the angle by the linear map");
+    } else {
+      Check(angle == kMinAngle || angle == kMaxAngle,
+            "angle == kMinAngle || angle == kMaxAngle");
+    }
+  }
+  const double a = AngleForValue(lo + (hi - lo) * 0.5, lo, hi);
+  Check(kMinAngle <= a && a <= kMaxAngle, "kMinAngle <= a && a <= kMaxAngle");
+
+  // The preferred size and the dot for radii the setters accept.
+  if (radius >= Knob::kMinRadius && radius <= Knob::kMaxRadius) {
+    Check(BestSide(radius) == (28LL * radius - 1) / 10,
+          "BestSide(radius) == (28LL * radius - 1) / 10");
+    const Box dot = IndicatorBox(cx, cy, radius, angle);
+    Check(dot.width == radius / 10 * 2, "dot.width == radius / 10 * 2");
+  }
+  return 0;
+}
