@@ -4,7 +4,8 @@
 #
 # Stages: the suite; the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
-# valgrind's memcheck. KNOB_SOAK_MOTIONS shortens the soak test and
+# valgrind's memcheck; the installed package and the embedding example.
+# KNOB_SOAK_MOTIONS shortens the soak test and
 # KNOB_FUZZ_SECONDS the fuzz run, for a quicker local round.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -49,5 +50,8 @@ if ! grep -q "4,242 bytes in 1 blocks are definitely lost" <<<"$canary"; then
   exit 1
 fi
 echo "memcheck: the leak canary's 4242 bytes were reported"
+
+say "the library as other programs take it"
+scripts/with-x.sh scripts/embed-test.sh
 
 say "all tests passed"

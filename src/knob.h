@@ -133,7 +133,7 @@ class Knob : public wxControl {
   Knob();
   // Creates the knob window at once; see Create.
   Knob(wxWindow* parent, wxWindowID id, double value, double min, double max,
-       int radius, long style = 0);
+       int radius, long style = wxBORDER_NONE);
   ~Knob() override;
 
   // Creates the window. The initial value is brought into [min, max] (a value
@@ -144,7 +144,7 @@ class Knob : public wxControl {
   // handlers and only awaits destruction. The style is passed to wxControl.
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
               double max, int radius, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = 0);
+              const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
 
   // Stores v if min <= v <= max and queues one myEVT_KNOB_UPDATED, even when
   // v equals the current value; ignores anything else (NaN included). Does

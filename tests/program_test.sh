@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# Starts the real program, checks that its one window "knob test" appears,
+# Starts a program, checks that its one window (titled "knob test" unless
+# TITLE says otherwise) appears,
 # fitted to its content, saves a screenshot, then closes the window as a
 # window manager would and checks that the program ends cleanly.
-# Usage: program_test.sh PROGRAM XCLOSE SCREENSHOT.png
+# Usage: program_test.sh PROGRAM XCLOSE SCREENSHOT.png [TITLE [MIN-W MIN-H]]
 set -euo pipefail
 program=$1
 xclose=$2
 shot=$3
+title=${4:-knob test}
+# The knob test window: the knob alone wants 167 x 167, plus the margins and
+# the text box.
+min_width=${5:-177}
+min_height=${6:-188}
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^knob test$' | head -n 1)
-[ -n "$window" ] || { echo "no window titled 'knob test'"; exit 1; }
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$window" ] || { echo "no window titled '$title'"; exit 1; }
 count=$(xdotool search --onlyvisible --pid "$pid" --name '.' | wc -l)
 [ "$count" -eq 1 ] || { echo "expected one window, found $count"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $WIDTH x $HEIGHT"
-# The knob alone wants 167 x 167, plus the margins and the text box.
-[ "$WIDTH" -ge 177 ] && [ "$HEIGHT" -gt 187 ] || { echo "window too small"; exit 1; }
+[ "$WIDTH" -ge "$min_width" ] && [ "$HEIGHT" -ge "$min_height" ] ||
+  { echo "window too small"; exit 1; }
 sleep 1
 import -window "$window" "$shot"
 kill -0 "$pid" || { echo "the program died"; exit 1; }
