@@ -4,7 +4,8 @@
 #
 # Stages: the suite; the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
-# valgrind's memcheck; the installed package and the embedding example.
+# valgrind's memcheck; the installed package and the embedding example; a
+# smoke run of the benchmarks so that they keep working.
 # KNOB_SOAK_MOTIONS shortens the soak test and
 # KNOB_FUZZ_SECONDS the fuzz run, for a quicker local round.
 set -euo pipefail
@@ -53,5 +54,8 @@ echo "memcheck: the leak canary's 4242 bytes were reported"
 
 say "the library as other programs take it"
 scripts/with-x.sh scripts/embed-test.sh
+
+say "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
+./bench.sh --smoke
 
 say "all tests passed"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in release mode, runs every benchmark on a
+# real X server (a virtual one when there is no display) and prints one table
+# of ratios, each against a baseline measured in the same run.
+# Usage: ./bench.sh [--smoke]   (--smoke: minimal repetitions, to check it runs)
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh bench
+if [ ! -f build/release/CMakeCache.txt ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKNOB_BUILD_BENCH=ON \
+    -DKNOB_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build build/release --parallel "$(nproc)" >/dev/null
+
+if [ "${1:-}" = --smoke ]; then
+  flags=(--benchmark_min_time=0.01)
+  runs=3
+else
+  flags=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+         --benchmark_min_time=0.2)
+  runs=41
+fi
+exec scripts/with-x.sh scripts/bench-run.sh "$runs" "${flags[@]}"

@@ -1,0 +1,259 @@
+// Benchmarks of the knob against baselines measured in the same run, on a
+// real X server. Prints the usual Google Benchmark output, then one table of
+// ratios, each against its baseline.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "knob.h"
+
+namespace {
+
+// A control of the knob's size whose motion handler only repaints, with a
+// paint handler that draws nothing: what the toolkit spends on a drag step.
+// With `shapes` its paint makes the same drawing calls as a knob at rest,
+// which tells the toolkit's cost of drawing from the knob's own.
+class BareControl : public wxControl {
+ public:
+  BareControl(wxWindow* parent, const wxSize& size, bool shapes)
+      : wxControl(parent, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE) {
+    knob_geometry::ComputeScale(lines, 84, 84, 60, 10);
+    Bind(wxEVT_PAINT, [this, shapes](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      if (!shapes) return;
+      dc.DrawEllipse(24, 24, 120, 120);
+      for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
+      dc.DrawEllipse(54, 119, 12, 12);
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent&) {
+      Refresh(false, nullptr);
+      Update();
+    });
+  }
+
+ private:
+  std::vector<std::vector<int>> lines;
+};
+
+struct Scene {
+  wxFrame* knob_frame = nullptr;
+  Knob* knob = nullptr;
+  wxFrame* bare_frame = nullptr;
+  BareControl* bare = nullptr;
+  wxFrame* shapes_frame = nullptr;
+  BareControl* shapes = nullptr;
+};
+Scene* scene = nullptr;
+
+void Settle(int rounds = 50) {
+  for (int i = 0; i < rounds; ++i) {
+    wxYield();
+    wxMilliSleep(2);
+  }
+}
+
+void SendMotion(wxWindow* window, int x, int y) {
+  wxMouseEvent e(wxEVT_MOTION);
+  e.SetPosition(wxPoint(x, y));
+  e.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(e);
+}
+
+// --- one paint on a memory DC of 167 x 167 -------------------------------
+
+void BM_PaintOuterCircle(benchmark::State& state) {
+  wxBitmap bitmap(167, 167, 24);
+  wxMemoryDC dc(bitmap);
+  for (auto _ : state) dc.DrawEllipse(23, 23, 120, 120);
+}
+BENCHMARK(BM_PaintOuterCircle);
+
+// The two DrawEllipse calls every knob paint makes, without the ticks.
+void BM_PaintCircleAndDot(benchmark::State& state) {
+  wxBitmap bitmap(167, 167, 24);
+  wxMemoryDC dc(bitmap);
+  for (auto _ : state) {
+    dc.DrawEllipse(23, 23, 120, 120);
+    dc.DrawEllipse(53, 118, 12, 12);
+  }
+}
+BENCHMARK(BM_PaintCircleAndDot);
+
+void BM_PaintKnob(benchmark::State& state) {
+  wxBitmap bitmap(167, 167, 24);
+  wxMemoryDC dc(bitmap);
+  std::vector<std::vector<int>> lines;
+  knob_geometry::ComputeScale(lines, 83, 83, 60, 10);
+  double angle = knob_geometry::kMinAngle;
+  for (auto _ : state) {
+    DrawKnob(dc, 83, 83, 60, angle, lines);
+    angle = angle < 5 ? angle + 0.01 : knob_geometry::kMinAngle;
+  }
+}
+BENCHMARK(BM_PaintKnob);
+
+// --- one drag step on a shown window --------------------------------------
+
+void BM_DragStepBare(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) SendMotion(scene->bare, 24 + (i++ & 1) * 60, 84);
+}
+BENCHMARK(BM_DragStepBare);
+
+void BM_DragStepBareShapes(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) SendMotion(scene->shapes, 24 + (i++ & 1) * 60, 84);
+}
+BENCHMARK(BM_DragStepBareShapes);
+
+void BM_DragStepKnob(benchmark::State& state) {
+  // Back and forth between 75 and 210 degrees: every motion turns.
+  static const std::pair<int, int> path[] = {{24, 84}, {24, 24}, {84, 24},
+                                             {24, 24}, {24, 84}, {24, 144}};
+  Knob* knob = scene->knob;
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetPosition(wxPoint(84, 144));
+  knob->GetEventHandler()->ProcessEvent(press);
+  SendMotion(knob, 24, 144);
+  size_t i = 0;
+  for (auto _ : state) {
+    SendMotion(knob, path[i % 6].first, path[i % 6].second);
+    // The loop delivers the queued value events as it goes.
+    if (++i % 256 == 0) wxTheApp->ProcessPendingEvents();
+  }
+  wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_DragStepKnob);
+
+// --- the scale --------------------------------------------------------------
+
+void BM_UpdateScale(benchmark::State& state) {
+  std::vector<std::vector<int>> lines;
+  const int division = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    knob_geometry::ComputeScale(lines, 83, 83, 60, division);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (division + 1));
+}
+BENCHMARK(BM_UpdateScale)->Arg(10)->Arg(1000);
+
+// Painting 1000 ticks through DrawKnob against the same 1000 DrawLine calls
+// alone: equal costs mean painting adds no trigonometry per tick.
+void BM_TicksDrawLineOnly(benchmark::State& state) {
+  wxBitmap bitmap(167, 167, 24);
+  wxMemoryDC dc(bitmap);
+  std::vector<std::vector<int>> lines;
+  knob_geometry::ComputeScale(lines, 83, 83, 60, 1000);
+  for (auto _ : state) {
+    dc.DrawEllipse(23, 23, 120, 120);
+    for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
+    dc.DrawEllipse(23, 119, 12, 12);
+  }
+}
+BENCHMARK(BM_TicksDrawLineOnly);
+
+void BM_TicksDrawKnob(benchmark::State& state) {
+  wxBitmap bitmap(167, 167, 24);
+  wxMemoryDC dc(bitmap);
+  std::vector<std::vector<int>> lines;
+  knob_geometry::ComputeScale(lines, 83, 83, 60, 1000);
+  for (auto _ : state)
+    DrawKnob(dc, 83, 83, 60, knob_geometry::kMinAngle, lines);
+}
+BENCHMARK(BM_TicksDrawKnob);
+
+// Collects the median of each benchmark while the console shows them all.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  Collector() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median =
+          run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single =
+          run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (median || single)
+        times[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+  }
+  std::map<std::string, double> times;
+};
+
+void Row(const Collector& c, const char* what, const std::string& measured,
+         const std::string& baseline, const char* goal) {
+  const auto m = c.times.find(measured), b = c.times.find(baseline);
+  if (m == c.times.end() || b == c.times.end()) return;
+  std::printf("| %-44s | %8.2fx | %s\n", what, m->second / b->second, goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot start wxWidgets: is there an X server?\n");
+    return 2;
+  }
+  wxTheApp->CallOnInit();
+  auto loop = std::make_unique<wxEventLoop>();
+  wxEventLoopActivator activate(loop.get());
+
+  Scene s;
+  s.knob_frame = new wxFrame(nullptr, wxID_ANY, "knob bench", wxPoint(0, 0),
+                             wxSize(200, 200));
+  s.knob = new Knob;
+  s.knob->Create(new wxPanel(s.knob_frame), wxID_ANY, 0, 0, 100, 60,
+                 wxPoint(0, 0), wxSize(168, 168));
+  s.bare_frame = new wxFrame(nullptr, wxID_ANY, "bare bench", wxPoint(0, 0),
+                             wxSize(200, 200));
+  s.bare = new BareControl(new wxPanel(s.bare_frame), wxSize(168, 168), false);
+  s.shapes_frame = new wxFrame(nullptr, wxID_ANY, "shapes bench", wxPoint(0, 0),
+                               wxSize(200, 200));
+  s.shapes =
+      new BareControl(new wxPanel(s.shapes_frame), wxSize(168, 168), true);
+  s.knob_frame->Show();
+  s.bare_frame->Show();
+  s.shapes_frame->Show();
+  Settle();
+  scene = &s;
+
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  std::printf("\n| %-44s | %9s | %s\n", "measured against its baseline",
+              "ratio", "goal");
+  Row(collector, "paint: whole knob / outer circle only", "BM_PaintKnob",
+      "BM_PaintOuterCircle", "at most 1.50x");
+  Row(collector, "paint: circle and dot only / outer circle only",
+      "BM_PaintCircleAndDot", "BM_PaintOuterCircle", "(the toolkit's floor)");
+  Row(collector, "drag step: knob / bare control", "BM_DragStepKnob",
+      "BM_DragStepBare", "at most 1.25x");
+  Row(collector, "drag step: knob / bare control, same shapes",
+      "BM_DragStepKnob", "BM_DragStepBareShapes", "about 1.00x (floor)");
+  Row(collector, "UpdateScale: 1000 / 10 divisions", "BM_UpdateScale/1000",
+      "BM_UpdateScale/10", "about 91x (1001 / 11 ticks)");
+  Row(collector, "1000 ticks: DrawKnob / the bare DrawLine calls",
+      "BM_TicksDrawKnob", "BM_TicksDrawLineOnly", "about 1.00x");
+
+  s.knob_frame->Destroy();
+  s.bare_frame->Destroy();
+  s.shapes_frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+  wxEntryCleanup();
+  return 0;
+}
