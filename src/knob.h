@@ -1,36 +1,46 @@
 // Knob: a rotary control for wxWidgets.
 //
 // The knob shows a double value in an inclusive range [min, max] as the angle
-// of an indicator dot on a 300-degree scale that is open at the bottom. The
-// user turns it by pressing the left button inside its circle and dragging
-// around its centre: it turns by the angle the pointer sweeps, stops at the
-// ends of the arc and maps its angle linearly to the value.
+// of an indicator dot on a 300-degree scale that is open at the bottom: a
+// white disc with a black outline, a ring of ticks outside it and the dot.
+// The user turns it by pressing the left button inside the circle and
+// dragging around its centre: it turns by the angle the pointer sweeps (not
+// to where the pointer points), stops at the ends of the arc, maps its angle
+// linearly to the value and repaints at once. A left release over the knob
+// ends the drag (on GTK a release anywhere does, since the window that got
+// the press keeps the pointer until the release).
 //
 // Angles are radians. Angle 0 points from the centre straight down and a
 // growing angle turns clockwise on the screen; the point at distance r and
 // angle a is (centre_x - r sin a, centre_y + r cos a). The scale runs from
-// Knob::GetMinAngle() (pi/6, lower left) to Knob::GetMaxAngle() (11pi/6, lower
-// right); min sits at the first, max at the second.
+// GetMinAngle() (pi/6, lower left, where min sits) to GetMaxAngle() (11pi/6,
+// lower right, where max sits).
 //
 // Embedding:
 //
-//     auto* knob = new Knob(parent, wxID_ANY, 0.0, 0.0, 100.0, 60);
-//     parent->Connect(wxID_ANY, wxID_ANY, myEVT_KNOB_UPDATED,
-//                     wxCommandEventHandler(MyFrame::OnKnob));
-//     // or: parent->Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
-//     //                  &MyFrame::OnKnob, this);
+//     knob = new Knob(parent, wxID_ANY, 0.0, 0.0, 100.0, 60);
+//     parent->Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
+//                  &MyFrame::OnKnob, this);
+//     // or: Connect(wxID_ANY, wxID_ANY, myEVT_KNOB_UPDATED,
+//     //             wxCommandEventHandler(MyFrame::OnKnob));
 //     void MyFrame::OnKnob(wxCommandEvent& event) {
-//         double v = knob->GetValue();  // the event carries no payload
+//         if (event.GetId() == knob->GetId()) Show(knob->GetValue());
 //     }
 //
 // Every accepted value is announced by a wxCommandEvent of type
-// myEVT_KNOB_UPDATED whose id is the knob's window id. It is queued (posted),
-// never sent: a handler runs later from the event loop and reads the knob's
-// value at that moment. Being a command event it travels from the knob up
-// through its parents, so it can be caught on the knob or on any parent.
+// myEVT_KNOB_UPDATED whose id is the knob's window id; it carries no event
+// object, string, integer or client data. It is queued (posted), never sent:
+// the handler runs later from the event loop and reads the knob's value at
+// that moment, so two values set before the loop runs give two events that
+// both see the second value. Being a command event it travels from the knob
+// up through its parents: subscribe on the knob or on any parent window.
 //
 // The knob lays itself out at GetBestSize(): a square whose side is the
-// largest integer below 2.8 times its radius (167 for radius 60).
+// largest integer below 2.8 times its radius (167 for radius 60). Its centre
+// is the middle of its window, whatever its size. It sets no colours: it
+// draws with the paint DC's black pen and white brush.
+//
+// All of it runs on the GUI thread.
 #ifndef KNOB_H
 #define KNOB_H
 
@@ -139,7 +149,9 @@ class Knob : public wxControl {
   // Creates the window. The initial value is brought into [min, max] (a value
   // that is not a number becomes min), the angle is set from it, the scale gets
   // ten divisions around the centre of `size`, and the first
-  // myEVT_KNOB_UPDATED is queued. Returns false when the toolkit refuses the
+  // myEVT_KNOB_UPDATED is queued. min == max gives a knob fixed at min; a knob
+  // whose min is greater than its max accepts no value at all; max - min must
+  // be a finite double. Returns false when the toolkit refuses the
   // window (for instance for a null parent); such a knob has no window, no
   // handlers and only awaits destruction. The style is passed to wxControl.
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
