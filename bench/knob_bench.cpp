@@ -196,7 +196,7 @@ void Row(const Collector& c, const char* what, const std::string& measured,
          const std::string& baseline, const char* goal) {
   const auto m = c.times.find(measured), b = c.times.find(baseline);
   if (m == c.times.end() || b == c.times.end()) return;
-  std::printf("| %-44s | %8.2fx | %s\n", what, m->second / b->second, goal);
+  std::printf("| %-48s | %8.2fx | %s\n", what, m->second / b->second, goal);
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  std::printf("\n| %-44s | %9s | %s\n", "measured against its baseline",
+  std::printf("\n| %-48s | %9s | %s\n", "measured against its baseline",
               "ratio", "goal");
   Row(collector, "paint: whole knob / outer circle only", "BM_PaintKnob",
       "BM_PaintOuterCircle", "at most 1.50x");

@@ -33,8 +33,8 @@ bm=$(printf '%s\n' "${bare_m[@]}" | median)
 
 sed -n '/^| measured against its baseline/,$p' "$out"
 awk -v k="$kt" -v b="$bt" -v n="$runs" 'BEGIN {
-  printf "| %-44s | %8.3fx | at most 1.05x (median of %d runs each: %.1f ms / %.1f ms)\n",
+  printf "| %-48s | %8.3fx | at most 1.05x (median of %d runs each: %.1f ms / %.1f ms)\n",
     "start-up to first paint: knob frame / bare", k / b, n, k / 1000, b / 1000 }'
 awk -v k="$km" -v b="$bm" 'BEGIN {
-  printf "| %-44s | %+7d KiB | at most +1024 KiB (%d KiB / %d KiB)\n",
+  printf "| %-48s | %+7d KiB | at most +1024 KiB (%d KiB / %d KiB)\n",
     "resident memory: knob frame - bare", k - b, k, b }'

@@ -4,7 +4,7 @@
 # As root it installs them with apt-get; otherwise it names them and stops.
 set -euo pipefail
 
-common=(g++ cmake make libwxgtk3.2-dev xvfb xauth x11-utils xdotool)
+common=(g++ cmake make libwxgtk3.2-dev libx11-dev xvfb xauth x11-utils xdotool)
 case "${1:-test}" in
   run) packages=("${common[@]}" imagemagick) ;;
   test) packages=("${common[@]}" imagemagick libgtest-dev clang
@@ -28,4 +28,4 @@ fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -2,8 +2,8 @@
 # Checks the library as other programs take it: installs it into a scratch
 # prefix, builds the embedding example against the installed CMake package
 # and runs it on the current X display, builds the same example through
-# pkg-config, and builds a consumer that adds the source tree with
-# add_subdirectory.
+# pkg-config, and builds consumers that take the source tree in with
+# add_subdirectory and with FetchContent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +28,11 @@ g++ -std=c++17 examples/embed/main.cpp -o "$work/knob-embed-pc" \
   $(pkg-config --cflags --libs knob)
 echo "embed: the example builds with pkg-config"
 
-cmake -S tests/subdir_consumer -B "$work/subdir" >/dev/null
-cmake --build "$work/subdir" --parallel "$(nproc)" >/dev/null
-"$work/subdir/consumer"
-echo "embed: a consumer through add_subdirectory builds the library alone"
+for fetch in OFF ON; do
+  cmake -S tests/subdir_consumer -B "$work/subdir-$fetch" \
+    -DUSE_FETCHCONTENT=$fetch >/dev/null
+  cmake --build "$work/subdir-$fetch" --parallel "$(nproc)" >/dev/null
+  "$work/subdir-$fetch/consumer"
+done
+echo "embed: consumers through add_subdirectory and FetchContent build the" \
+  "library alone"

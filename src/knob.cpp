@@ -68,6 +68,10 @@ int BestSide(int radius) {
 
 void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
                   int centre_y, int radius, int division) {
+  if (division < 1) {
+    lines.clear();
+    return;
+  }
   const double step = kAngleSpan / division;
   const double tick_length = radius * 0.25;
   const double gap = radius * 0.1;
@@ -207,7 +211,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   angle = knob_geometry::AngleForValue(start, min, max);
   centre_x = size.x / 2;
   centre_y = size.y / 2;
-  knob_radius = std::min(radius, kMaxRadius);
+  // Small and negative radii are kept as given; only magnitudes that would
+  // take the pixel arithmetic out of int are reduced.
+  knob_radius = std::clamp(radius, -kMaxRadius, kMaxRadius);
   if (!wxControl::Create(parent, id, pos, size, style, wxDefaultValidator,
                          wxControlNameStr))
     return false;

@@ -93,6 +93,7 @@ int BestSide(int radius);
 // ints (inner x, inner y, outer x, outer y) from kMinAngle in steps of
 // (kMaxAngle - kMinAngle) / division, each running radially from 1.1 to
 // 1.35 times the radius. The angles are accumulated by repeated addition.
+// A division below 1 leaves no ticks.
 void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
                   int centre_y, int radius, int division);
 
@@ -132,8 +133,9 @@ void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
 class Knob : public wxControl {
  public:
   // Accepted ranges of the setters. Values outside them are ignored, with
-  // nothing changed. Create takes any radius up to kMaxRadius (a larger one
-  // is reduced to it) so that all pixel arithmetic stays within int.
+  // nothing changed. Create takes any radius from -kMaxRadius to kMaxRadius
+  // (one beyond is reduced to the nearer end), so that all pixel arithmetic
+  // stays within int.
   static constexpr int kMinRadius = 10;
   static constexpr int kMaxRadius = 1000000;
   static constexpr int kMinScaleDivision = 2;

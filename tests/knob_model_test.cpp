@@ -98,6 +98,9 @@ TEST(KnobGeometry, ScaleTableForAWindowOf168) {
   knob_geometry::ComputeScale(lines, 84, 84, 60, 2);
   EXPECT_EQ(lines,
             (Lines{{51, 141, 43, 154}, {83, 18, 83, 3}, {117, 141, 124, 154}}));
+  // No division, no ticks.
+  knob_geometry::ComputeScale(lines, 84, 84, 60, -5);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(KnobModel, BestSizeIsASquareOfTheTruncatedProduct) {
@@ -279,7 +282,11 @@ TEST_F(KnobModel, CreateReducesAHugeRadiusToTheMaximum) {
   Knob* knob = MakeKnob(0, 0, 100, std::numeric_limits<int>::max());
   EXPECT_EQ(knob->GetKnobRadius(), Knob::kMaxRadius);
   // Radii below the setter's minimum are kept as given.
+  EXPECT_EQ(
+      MakeKnob(0, 0, 100, std::numeric_limits<int>::min())->GetKnobRadius(),
+      -Knob::kMaxRadius);
   EXPECT_EQ(MakeKnob(0, 0, 100, 5)->GetKnobRadius(), 5);
+  EXPECT_EQ(MakeKnob(0, 0, 100, -3)->GetKnobRadius(), -3);
 }
 
 TEST_F(KnobModel, FailedCreateLeavesAHarmlessKnob) {
