@@ -63,7 +63,10 @@ int BestSide(int radius) {
     if (p > 0 && error < 0) side -= 1;
     if (p < 0 && error > 0) side += 1;
   }
-  return static_cast<int>(side);
+  // Radii beyond Knob::kMaxRadius are not the knob's; keep them defined.
+  constexpr double kIntMin = std::numeric_limits<int>::min();
+  constexpr double kIntMax = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(side, kIntMin, kIntMax));
 }
 
 void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,

@@ -84,6 +84,9 @@ TEST(KnobGeometry, BestSideIsTheLargestIntegerBelowTheExactProduct) {
   for (const auto& [radius, side] : std::vector<std::pair<int, int>>{
            {60, 167}, {61, 170}, {10, 27}, {40, 111}, {100, 279}, {0, 0}})
     EXPECT_EQ(knob_geometry::BestSide(radius), side) << "radius " << radius;
+  EXPECT_EQ(knob_geometry::BestSide(std::numeric_limits<int>::max()),
+            std::numeric_limits<int>::max());
+  EXPECT_EQ(knob_geometry::BestSide(-10), -27);
   // 2.8 r is never an integer for the double 2.8, so the side is always
   // floor((28 r - 1) / 10), the largest integer strictly below 2.8 r.
   for (long long r = 1; r <= Knob::kMaxRadius; r += (r < 20000 ? 1 : 997))
