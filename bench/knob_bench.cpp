@@ -20,6 +20,33 @@
 
 namespace {
 
+using Lines = std::vector<std::vector<int>>;
+
+Lines Ticks(int centre, int division) {
+  Lines lines;
+  knob_geometry::ComputeScale(lines, centre, centre, 60, division);
+  return lines;
+}
+
+void Ellipse(wxDC& dc, const knob_geometry::Box& b) {
+  dc.DrawEllipse(b.x, b.y, b.width, b.height);
+}
+
+// The calls DrawKnob makes for a knob of radius 60 at rest, spelled out.
+void DrawShapes(wxDC& dc, int centre, const Lines& lines) {
+  Ellipse(dc, knob_geometry::CircleBox(centre, centre, 60));
+  for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
+  Ellipse(dc, knob_geometry::IndicatorBox(centre, centre, 60,
+                                          knob_geometry::kMinAngle));
+}
+
+// A memory DC of a knob's best size for radius 60, centre (83, 83).
+struct Canvas {
+  static constexpr int kCentre = 83;
+  wxBitmap bitmap{167, 167, 24};
+  wxMemoryDC dc{bitmap};
+};
+
 // A control of the knob's size whose motion handler only repaints, with a
 // paint handler that draws nothing: what the toolkit spends on a drag step.
 // With `shapes` its paint makes the same drawing calls as a knob at rest,
@@ -27,14 +54,11 @@ namespace {
 class BareControl : public wxControl {
  public:
   BareControl(wxWindow* parent, const wxSize& size, bool shapes)
-      : wxControl(parent, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE) {
-    knob_geometry::ComputeScale(lines, 84, 84, 60, 10);
+      : wxControl(parent, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE),
+        lines(Ticks(84, 10)) {
     Bind(wxEVT_PAINT, [this, shapes](wxPaintEvent&) {
       wxPaintDC dc(this);
-      if (!shapes) return;
-      dc.DrawEllipse(24, 24, 120, 120);
-      for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
-      dc.DrawEllipse(54, 119, 12, 12);
+      if (shapes) DrawShapes(dc, 84, lines);
     });
     Bind(wxEVT_MOTION, [this](wxMouseEvent&) {
       Refresh(false, nullptr);
@@ -43,7 +67,7 @@ class BareControl : public wxControl {
   }
 
  private:
-  std::vector<std::vector<int>> lines;
+  Lines lines;
 };
 
 struct Scene {
@@ -73,31 +97,25 @@ void SendMotion(wxWindow* window, int x, int y) {
 // --- one paint on a memory DC of 167 x 167 -------------------------------
 
 void BM_PaintOuterCircle(benchmark::State& state) {
-  wxBitmap bitmap(167, 167, 24);
-  wxMemoryDC dc(bitmap);
-  for (auto _ : state) dc.DrawEllipse(23, 23, 120, 120);
+  Canvas c;
+  const auto circle = knob_geometry::CircleBox(c.kCentre, c.kCentre, 60);
+  for (auto _ : state) Ellipse(c.dc, circle);
 }
 BENCHMARK(BM_PaintOuterCircle);
 
 // The two DrawEllipse calls every knob paint makes, without the ticks.
 void BM_PaintCircleAndDot(benchmark::State& state) {
-  wxBitmap bitmap(167, 167, 24);
-  wxMemoryDC dc(bitmap);
-  for (auto _ : state) {
-    dc.DrawEllipse(23, 23, 120, 120);
-    dc.DrawEllipse(53, 118, 12, 12);
-  }
+  Canvas c;
+  for (auto _ : state) DrawShapes(c.dc, c.kCentre, {});
 }
 BENCHMARK(BM_PaintCircleAndDot);
 
 void BM_PaintKnob(benchmark::State& state) {
-  wxBitmap bitmap(167, 167, 24);
-  wxMemoryDC dc(bitmap);
-  std::vector<std::vector<int>> lines;
-  knob_geometry::ComputeScale(lines, 83, 83, 60, 10);
+  Canvas c;
+  const Lines lines = Ticks(c.kCentre, 10);
   double angle = knob_geometry::kMinAngle;
   for (auto _ : state) {
-    DrawKnob(dc, 83, 83, 60, angle, lines);
+    DrawKnob(c.dc, c.kCentre, c.kCentre, 60, angle, lines);
     angle = angle < 5 ? angle + 0.01 : knob_geometry::kMinAngle;
   }
 }
@@ -139,7 +157,7 @@ BENCHMARK(BM_DragStepKnob);
 // --- the scale --------------------------------------------------------------
 
 void BM_UpdateScale(benchmark::State& state) {
-  std::vector<std::vector<int>> lines;
+  Lines lines;
   const int division = static_cast<int>(state.range(0));
   for (auto _ : state) {
     knob_geometry::ComputeScale(lines, 83, 83, 60, division);
@@ -152,25 +170,17 @@ BENCHMARK(BM_UpdateScale)->Arg(10)->Arg(1000);
 // Painting 1000 ticks through DrawKnob against the same 1000 DrawLine calls
 // alone: equal costs mean painting adds no trigonometry per tick.
 void BM_TicksDrawLineOnly(benchmark::State& state) {
-  wxBitmap bitmap(167, 167, 24);
-  wxMemoryDC dc(bitmap);
-  std::vector<std::vector<int>> lines;
-  knob_geometry::ComputeScale(lines, 83, 83, 60, 1000);
-  for (auto _ : state) {
-    dc.DrawEllipse(23, 23, 120, 120);
-    for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
-    dc.DrawEllipse(23, 119, 12, 12);
-  }
+  Canvas c;
+  const Lines lines = Ticks(c.kCentre, 1000);
+  for (auto _ : state) DrawShapes(c.dc, c.kCentre, lines);
 }
 BENCHMARK(BM_TicksDrawLineOnly);
 
 void BM_TicksDrawKnob(benchmark::State& state) {
-  wxBitmap bitmap(167, 167, 24);
-  wxMemoryDC dc(bitmap);
-  std::vector<std::vector<int>> lines;
-  knob_geometry::ComputeScale(lines, 83, 83, 60, 1000);
+  Canvas c;
+  const Lines lines = Ticks(c.kCentre, 1000);
   for (auto _ : state)
-    DrawKnob(dc, 83, 83, 60, knob_geometry::kMinAngle, lines);
+    DrawKnob(c.dc, c.kCentre, c.kCentre, 60, knob_geometry::kMinAngle, lines);
 }
 BENCHMARK(BM_TicksDrawKnob);
 
