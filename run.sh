@@ -8,7 +8,9 @@ scripts/build.sh
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec build/knob-test
 fi
+# The same start, screenshot and close as the program's own test.
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  scripts/screenshot.sh build/knob-test build/knob-test.png
+  tests/program_test.sh build/knob-test build/tests/xclose build/knob-test.png \
+  >/dev/null
 echo "No display: ran the program on a virtual X server."
 echo "Screenshot of its window: $(pwd)/build/knob-test.png"
