@@ -62,12 +62,15 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
 }
 
 void Pump(int ms) {
-  const auto end =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    wxYield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  WaitFor([] { return false; }, ms);
+}
+
+bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {
+  wxMouseEvent e(type);
+  e.SetPosition(wxPoint(x, y));
+  e.SetEventObject(window);
+  e.SetId(window->GetId());
+  return window->GetEventHandler()->ProcessEvent(e);
 }
 
 wxImage GrabScreen(const wxRect& rect) {

@@ -19,6 +19,11 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
 // Lets the event loop run for about `ms` milliseconds.
 void Pump(int ms = 50);
 
+// Dispatches a mouse event of `type` at (x, y) to `window` through the
+// toolkit's event handling, as the X server's input would; returns whether
+// a handler took it.
+bool SendMouse(wxWindow* window, wxEventType type, int x, int y);
+
 // Delivers the events queued with AddPendingEvent, as an idle loop does.
 void DeliverQueued();
 

@@ -30,12 +30,7 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-void SendMouse(Knob* knob, wxEventType type, int x, int y) {
-  wxMouseEvent e(type);
-  e.SetPosition(wxPoint(x, y));
-  e.SetEventObject(knob);
-  knob->GetEventHandler()->ProcessEvent(e);
-}
+using gui_test::SendMouse;
 
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");

@@ -159,12 +159,8 @@ class KnobMouse : public ::testing::Test {
   // (delivered only afterwards) and whether the knob repainted before the
   // dispatch returned.
   Outcome Send(wxEventType type, int x, int y) {
-    wxMouseEvent e(type);
-    e.SetPosition(wxPoint(x, y));
-    e.SetEventObject(knob);
-    e.SetId(knob->GetId());
     const int paints = gui_test::PaintCount(knob);
-    EXPECT_TRUE(knob->GetEventHandler()->ProcessEvent(e));
+    EXPECT_TRUE(gui_test::SendMouse(knob, type, x, y));
     const bool repainted = gui_test::PaintCount(knob) > paints;
     EXPECT_EQ(delivered, 0) << "events are queued, never sent";
     gui_test::DeliverQueued();

@@ -192,16 +192,11 @@ TEST_F(KnobPixels, WhiteDiscBlackOutlineTicksAndDot) {
 TEST_F(KnobPixels, RepaintWithoutEraseShowsExactlyOneDot) {
   // Turn the knob by a quarter and an eighth turn: press at the bottom, then
   // move to the left of the centre (angle 30 + 90 = 120 degrees).
-  auto send = [&](wxEventType type, int x, int y) {
-    wxMouseEvent e(type);
-    e.SetPosition(wxPoint(x, y));
-    e.SetEventObject(knob);
-    knob->GetEventHandler()->ProcessEvent(e);
-  };
-  send(wxEVT_LEFT_DOWN, 84, 144);
+  using gui_test::SendMouse;
+  SendMouse(knob, wxEVT_LEFT_DOWN, 84, 144);
   const int paints = gui_test::PaintCount(knob);
-  send(wxEVT_MOTION, 24, 84);
-  send(wxEVT_LEFT_UP, 24, 84);
+  SendMouse(knob, wxEVT_MOTION, 24, 84);
+  SendMouse(knob, wxEVT_LEFT_UP, 24, 84);
   ASSERT_GT(gui_test::PaintCount(knob), paints) << "repainted at once";
   const knob_geometry::Box box =
       knob_geometry::IndicatorBox(84, 84, 60, knob->GetAngle());

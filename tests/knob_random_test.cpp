@@ -114,12 +114,9 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       const wxEventType type = action <= 1   ? wxEVT_LEFT_DOWN
                                : action == 2 ? wxEVT_LEFT_UP
                                              : wxEVT_MOTION;
-      wxMouseEvent e(type);
       const int x = position();
       const int y = position();
-      e.SetPosition(wxPoint(x, y));
-      e.SetEventObject(knob);
-      knob->GetEventHandler()->ProcessEvent(e);
+      gui_test::SendMouse(knob, type, x, y);
       drag_step = type == wxEVT_MOTION;
       if (type != wxEVT_MOTION) {
         ASSERT_EQ(knob->GetAngle(), angle_before) << where;
