@@ -1,6 +1,7 @@
 // libFuzzer target over the knob's geometry: the press hit test, the turn
 // between two pointer positions and the angle-to-value mapping, checked
-// against exact 128-bit references and the knob's invariants.
+// against exact 128-bit references and the knob's invariants; and the
+// arithmetic of the further inputs: steps, wheel notches, vertical travel.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -55,6 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fx = in.Take<int32_t>(), fy = in.Take<int32_t>();
   double angle = in.Take<double>();
   double lo = in.Take<double>(), hi = in.Take<double>();
+  const double step = in.Take<double>();
+  const int32_t count = in.Take<int32_t>();
+  const int32_t rotation = in.Take<int32_t>();
+  const int32_t delta = in.Take<int32_t>();
+
+  // Wheel notches: whole notches out, the fraction kept, nothing lost.
+  {
+    long long wheel = rotation;
+    const long long notches = WheelNotches(wheel, delta);
+    const long long notch = delta > 0 ? delta : 120;
+    Check(notches * notch + wheel == rotation, "the wheel loses no rotation");
+    Check(wheel > -notch && wheel < notch, "less than a notch is kept");
+  }
 
   // Hit test against the exact squared distance.
   using i128 = __int128;
@@ -119,6 +133,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "angle == kMinAngle || angle == kMaxAngle");
     }
   }
+  // Steps from a value in the range stay in it, in the sense of the count;
+  // a step that is no finite positive number moves nothing.
+  {
+    const double v = ValueForAngle(angle, lo, hi);
+    const double next = StepValue(v, count, step, lo, hi);
+    Check(lo <= next && next <= hi, "a step stays in the range");
+    if (count > 0) Check(next >= v, "steps up never turn down");
+    if (count < 0) Check(next <= v, "steps down never turn up");
+    if (!(step > 0) || !std::isfinite(step))
+      Check(next == v, "an unusable step moves nothing");
+  }
+  // A vertical drag turns with the travel, and stays on the arc.
+  {
+    const double turn = VerticalTurn(fy, y);
+    Check(std::isfinite(turn), "the vertical turn is finite");
+    Check((turn > 0) == (fy > y) && (turn < 0) == (fy < y),
+          "upwards turns up, downwards down");
+    if (const std::optional<Position> p = Turn(angle, turn, lo, hi))
+      Check(kMinAngle <= p->angle && p->angle <= kMaxAngle && lo <= p->value &&
+                p->value <= hi,
+            "a vertical turn stays on the arc and in the range");
+  }
+
   const double a = AngleForValue(lo + (hi - lo) * 0.5, lo, hi);
   Check(kMinAngle <= a && a <= kMaxAngle, "kMinAngle <= a && a <= kMaxAngle");
 

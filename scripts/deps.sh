@@ -8,7 +8,7 @@ common=(g++ cmake make libwxgtk3.2-dev libx11-dev xvfb xauth x11-utils xdotool)
 case "${1:-test}" in
   run) packages=("${common[@]}" imagemagick) ;;
   test) packages=("${common[@]}" imagemagick libgtest-dev clang
-                  libclang-rt-14-dev valgrind pkg-config libbenchmark-dev) ;;
+                  libclang-rt-14-dev valgrind pkg-config libbenchmark-dev libxtst-dev) ;;
   bench) packages=("${common[@]}" libbenchmark-dev valgrind) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac

@@ -2,13 +2,14 @@
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-const wxEventType myEVT_KNOB_UPDATED = wxNewEventType();
+wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 
 // ---------------------------------------------------------------------------
 // Geometry
@@ -137,6 +138,34 @@ std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
   return std::atan2(cross, dot);
 }
 
+double VerticalTurn(int from_y, int to_y) {
+  const double travel = static_cast<double>(std::int64_t{from_y} - to_y);
+  return travel * kAngleSpan / kVerticalTravel;
+}
+
+double StepValue(double value, double count, double step, double min_value,
+                 double max_value) {
+  if (!(min_value <= max_value) || !(step > 0) || !std::isfinite(step) ||
+      std::isnan(count))
+    return value;
+  // On the grid the next value is computed from min_value afresh, so that
+  // rounding does not pile up over many steps (-1 + 50 steps of 0.02 is 0).
+  const double n = std::round((value - min_value) / step);
+  double next = value + count * step;
+  if (std::isfinite(n) &&
+      std::fabs(min_value + n * step - value) <= step * 1e-9)
+    next = min_value + (n + count) * step;
+  if (std::isnan(next)) return value;
+  return std::clamp(next, min_value, max_value);
+}
+
+long long WheelNotches(long long& wheel, int delta) {
+  const long long notch = delta > 0 ? delta : 120;
+  const long long whole = wheel / notch;
+  wheel -= whole * notch;
+  return whole;
+}
+
 std::optional<Position> Turn(double angle, double turn, double min_value,
                              double max_value) {
   const double next = angle + turn;
@@ -182,6 +211,17 @@ void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
   dc.DrawEllipse(dot.x, dot.y, dot.width, dot.height);
 }
 
+void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
+                   const wxColour& colour) {
+  // In the gap between the disc (1 radius) and the ticks (from 1.1 radii):
+  // a window's native focus rectangle would run into the ends of the side
+  // ticks, which come within 0.05 radii of the edge of a best-size window.
+  const int width = std::max(1, radius / 30);
+  dc.SetPen(wxPen(colour, width));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawCircle(centre_x, centre_y, radius + radius / 20);
+}
+
 // ---------------------------------------------------------------------------
 // Construction, value and scale
 // ---------------------------------------------------------------------------
@@ -195,6 +235,12 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
 }
 
 Knob::~Knob() = default;
+
+// The default steps, a hundredth and a tenth of the range, computed so that
+// they stay finite for every finite range.
+static double PartOfRange(double min, double max, double part) {
+  return max * part - min * part;
+}
 
 bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
@@ -211,15 +257,23 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   value = start;
   min_value = min;
   max_value = max;
+  step_size = PartOfRange(min, max, 0.01);
+  page_size = PartOfRange(min, max, 0.1);
   angle = knob_geometry::AngleForValue(start, min, max);
   centre_x = size.x / 2;
   centre_y = size.y / 2;
   // Small and negative radii are kept as given; only magnitudes that would
   // take the pixel arithmetic out of int are reduced.
   knob_radius = std::clamp(radius, -kMaxRadius, kMaxRadius);
-  if (!wxControl::Create(parent, id, pos, size, style, wxDefaultValidator,
-                         wxControlNameStr))
-    return false;
+  // wxGTK takes a window that refuses the keyboard focus while it is made
+  // out of GTK's focus chain for good; keep it in and narrow it afterwards,
+  // so that EnableKeyboard can still make the knob a Tab stop later.
+  creating = true;
+  const bool made = wxControl::Create(parent, id, pos, size, style,
+                                      wxDefaultValidator, wxControlNameStr);
+  creating = false;
+  if (!made) return false;
+  SetCanFocus(keyboard_enabled);
   SetScaleDivision(10);
   SetValue(start);
 
@@ -234,6 +288,17 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
           wxMouseEventHandler(Knob::OnMouse));
   Connect(wxID_ANY, wxID_ANY, wxEVT_MOTION,
           wxMouseEventHandler(Knob::OnMouseMove));
+  // The further inputs, each passed on untouched until switched on.
+  Connect(wxID_ANY, wxID_ANY, wxEVT_LEFT_DCLICK,
+          wxMouseEventHandler(Knob::OnDoubleClick));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_MOUSEWHEEL,
+          wxMouseEventHandler(Knob::OnWheel));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_KEY_DOWN,
+          wxKeyEventHandler(Knob::OnKeyDown));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_SET_FOCUS,
+          wxFocusEventHandler(Knob::OnFocus));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_KILL_FOCUS,
+          wxFocusEventHandler(Knob::OnFocus));
   return true;
 }
 
@@ -243,6 +308,52 @@ void Knob::SetValue(double v) {
   wxCommandEvent event(myEVT_KNOB_UPDATED);
   event.SetId(GetId());
   AddPendingEvent(event);
+}
+
+void Knob::ChangeValue(double v) {
+  if (!(min_value <= v && v <= max_value)) return;
+  const knob_geometry::Position p = At(v);
+  angle = p.angle;
+  value = p.value;
+  Refresh(false, nullptr);
+  Update();
+}
+
+void Knob::SetStep(double step, double page) {
+  if (step > 0 && std::isfinite(step)) step_size = step;
+  if (page > 0 && std::isfinite(page)) page_size = page;
+}
+
+void Knob::EnableKeyboard(bool enable) {
+  keyboard_enabled = enable;
+  if (!GetHandle()) return;
+  SetCanFocus(enable);
+  // wxGTK's Tab order is the list of a parent's children that took the
+  // keyboard focus when the list was last built; putting the knob back where
+  // it stands makes the parent build it anew.
+  const wxWindowList& siblings = GetParent()->GetChildren();
+  const auto node = siblings.Find(this);
+  if (node && node->GetPrevious())
+    MoveAfterInTabOrder(node->GetPrevious()->GetData());
+  else if (node && node->GetNext())
+    MoveBeforeInTabOrder(node->GetNext()->GetData());
+  Refresh(true, nullptr);
+}
+
+void Knob::EnableWheel(bool enable) {
+  wheel_enabled = enable;
+  wheel = 0;
+}
+
+void Knob::EnableFineTurning(bool enable) { fine_enabled = enable; }
+
+void Knob::SetDefaultValue(double v) {
+  if (min_value <= v && v <= max_value) default_value = v;
+}
+
+bool Knob::AcceptsFocusFromKeyboard() const {
+  return (keyboard_enabled || creating) &&
+         wxControl::AcceptsFocusFromKeyboard();
 }
 
 void Knob::SetKnobRadius(int radius) {
@@ -289,6 +400,14 @@ void Knob::OnPaint(wxPaintEvent&) { Render(); }
 void Knob::Render() {
   wxPaintDC dc(this);
   DrawKnob(dc, centre_x, centre_y, knob_radius, angle, scale_lines);
+  if (keyboard_enabled && HasFocus())
+    DrawFocusRing(dc, centre_x, centre_y, knob_radius,
+                  wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+}
+
+void Knob::OnFocus(wxFocusEvent& event) {
+  Refresh(true, nullptr);
+  event.Skip();
 }
 
 // ---------------------------------------------------------------------------
@@ -300,7 +419,9 @@ void Knob::OnMouse(wxMouseEvent& event) {
   if (type == wxEVT_LEFT_DOWN) {
     const int x = event.GetX();
     const int y = event.GetY();
+    if (keyboard_enabled && !HasFocus()) SetFocus();
     if (knob_geometry::IsInside(centre_x, centre_y, knob_radius, x, y)) {
+      if (drag->state != DragState::kDragging) press = {angle, value};
       drag->state = DragState::kDragging;
       drag->last_x = x;
       drag->last_y = y;
@@ -316,17 +437,143 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   const int y = event.GetY();
   drag->x = x;
   drag->y = y;
-  const std::optional<double> swept = knob_geometry::SweptAngle(
-      centre_x, centre_y, drag->last_x, drag->last_y, x, y);
+  std::optional<double> turn;
+  if (drag_mode == DragMode::Vertical) {
+    if (y != drag->last_y) turn = knob_geometry::VerticalTurn(drag->last_y, y);
+  } else {
+    turn = knob_geometry::SweptAngle(centre_x, centre_y, drag->last_x,
+                                     drag->last_y, x, y);
+  }
   // Even a motion that does not turn becomes the next reference.
   drag->last_x = x;
   drag->last_y = y;
-  if (!swept) return;
-  const std::optional<knob_geometry::Position> next =
-      knob_geometry::Turn(angle, *swept, min_value, max_value);
+  if (!turn) return;
+  // Each step turns by its own motion only, so Shift can change mid-drag.
+  if (fine_enabled) *turn *= Fine(event.ShiftDown());
+  std::optional<knob_geometry::Position> next =
+      knob_geometry::Turn(angle, *turn, min_value, max_value);
   if (!next) return;
-  angle = next->angle;
-  SetValue(next->value);
+  // A vertical drag moves by whole pixels of 1/250 of the arc: one that
+  // lands within rounding of an end lands on it, value and all.
+  if (drag_mode == DragMode::Vertical) {
+    constexpr double kRounding = 1e-9;
+    if (next->angle > max_angle - kRounding) *next = {max_angle, max_value};
+    if (next->angle < min_angle + kRounding) *next = {min_angle, min_value};
+    if (next->angle == angle && next->value == value) return;
+  }
+  Apply(*next);
+}
+
+void Knob::OnDoubleClick(wxMouseEvent& event) {
+  if (!default_value ||
+      !knob_geometry::IsInside(centre_x, centre_y, knob_radius, event.GetX(),
+                               event.GetY())) {
+    event.Skip();
+    return;
+  }
+  Go(At(*default_value));
+}
+
+void Knob::OnWheel(wxMouseEvent& event) {
+  if (!wheel_enabled || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+      event.GetWheelRotation() == 0) {
+    event.Skip();
+    return;
+  }
+  const double direction = event.GetWheelRotation() > 0 ? 1 : -1;
+  const double step = step_size * Fine(event.ShiftDown());
+  // At the end the wheel turns towards, the page around keeps scrolling.
+  const knob_geometry::Position one = At(
+      knob_geometry::StepValue(value, direction, step, min_value, max_value));
+  if (one.value == value && one.angle == angle) {
+    wheel = 0;
+    event.Skip();
+    return;
+  }
+  wheel += event.GetWheelRotation();
+  const long long notches =
+      knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
+  if (notches != 0)
+    Go(At(knob_geometry::StepValue(value, static_cast<double>(notches), step,
+                                   min_value, max_value)));
+}
+
+void Knob::OnKeyDown(wxKeyEvent& event) {
+  if (!keyboard_enabled || event.HasModifiers()) {
+    event.Skip();
+    return;
+  }
+  const double fine = Fine(event.ShiftDown());
+  auto by = [&](double count, double step) {
+    Go(At(knob_geometry::StepValue(value, count, step, min_value, max_value)));
+  };
+  switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_RIGHT:
+    case WXK_NUMPAD_UP:
+    case WXK_NUMPAD_RIGHT:
+      by(1, step_size * fine);
+      break;
+    case WXK_DOWN:
+    case WXK_LEFT:
+    case WXK_NUMPAD_DOWN:
+    case WXK_NUMPAD_LEFT:
+      by(-1, step_size * fine);
+      break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+      by(1, page_size);
+      break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+      by(-1, page_size);
+      break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+      if (min_value <= max_value) Go(At(min_value));
+      break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+      if (min_value <= max_value) Go(At(max_value));
+      break;
+    case WXK_ESCAPE:
+      if (!IsDragging()) {
+        event.Skip();
+        break;
+      }
+      drag->state = DragState::kIdle;
+      Go(press);
+      break;
+    default:
+      event.Skip();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The road of every change a user makes
+// ---------------------------------------------------------------------------
+
+void Knob::Apply(const knob_geometry::Position& p) {
+  angle = p.angle;
+  SetValue(p.value);
   Refresh(false, nullptr);
   Update();
+}
+
+bool Knob::Go(const knob_geometry::Position& p) {
+  if (p.angle == angle && p.value == value) return false;
+  Apply(p);
+  return true;
+}
+
+knob_geometry::Position Knob::At(double v) const {
+  // The ends of the range stand exactly at the ends of the arc, where a drag
+  // stops, so that "already at the end" means the same on every road.
+  if (v == max_value && min_value < max_value) return {max_angle, v};
+  if (v == min_value) return {min_angle, v};
+  return {knob_geometry::AngleForValue(v, min_value, max_value), v};
+}
+
+double Knob::Fine(bool shift) const {
+  return fine_enabled && shift ? kFineFactor : 1.0;
 }

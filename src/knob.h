@@ -19,8 +19,7 @@
 // Embedding:
 //
 //     knob = new Knob(parent, wxID_ANY, 0.0, 0.0, 100.0, 60);
-//     parent->Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
-//                  &MyFrame::OnKnob, this);
+//     parent->Bind(myEVT_KNOB_UPDATED, &MyFrame::OnKnob, this);
 //     // or: Connect(wxID_ANY, wxID_ANY, myEVT_KNOB_UPDATED,
 //     //             wxCommandEventHandler(MyFrame::OnKnob));
 //     void MyFrame::OnKnob(wxCommandEvent& event) {
@@ -35,6 +34,17 @@
 // both see the second value. Being a command event it travels from the knob
 // up through its parents: subscribe on the knob or on any parent window.
 //
+// Beyond the circular drag, each further way of turning it is switched on by
+// a call of its own, and a knob on which none is made turns only by the
+// drag: EnableKeyboard (arrows, Page Up/Down, Home/End, Escape cancelling a
+// drag, and Tab reaching the knob), EnableWheel, EnableFineTurning (Shift
+// turns a tenth as much), SetDragMode (a vertical drag) and SetDefaultValue
+// (a double-click returns to it). Every change a user makes by any of them
+// moves the indicator and the value together, queues one
+// myEVT_KNOB_UPDATED and repaints at once; one that changes nothing queues
+// nothing. ChangeValue sets the value from code with the indicator
+// following and queues no event.
+//
 // The knob lays itself out at GetBestSize(): a square whose side is the
 // largest integer below 2.8 times its radius (167 for radius 60). Its centre
 // is the middle of its window, whatever its size. It sets no colours: it
@@ -45,20 +55,31 @@
 #define KNOB_H
 
 #include <wx/control.h>
+#include <wx/event.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class wxColour;
 class wxDC;
+class wxFocusEvent;
+class wxKeyEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
 
 // Event type of the knob's value announcements (plain wxCommandEvent, no
-// event object, no payload). Assigned once during static initialisation.
-extern const wxEventType myEVT_KNOB_UPDATED;
+// event object, no payload), a number from wxNewEventType() assigned once
+// during static initialisation. Typed, so that Bind takes a method or a
+// lambda with a wxCommandEvent&; it converts to wxEventType for Connect.
+wxDECLARE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
+
+// Event-table entry for the knob's announcements:
+//     EVT_KNOB_UPDATED(wxID_ANY, MyFrame::OnKnob)
+#define EVT_KNOB_UPDATED(id, fn) \
+  wx__DECLARE_EVT1(myEVT_KNOB_UPDATED, id, wxCommandEventHandler(fn))
 
 // The knob's geometry as plain functions, usable without a window. Pixel
 // coordinates are ints in the knob's window; every conversion from a computed
@@ -106,6 +127,25 @@ bool IsInside(int centre_x, int centre_y, int radius, int x, int y);
 std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
                                  int from_y, int to_x, int to_y);
 
+// The turn of a vertical drag from y `from_y` to `to_y`: upwards turns up,
+// kVerticalTravel pixels turn the whole arc.
+inline constexpr int kVerticalTravel = 250;
+double VerticalTurn(int from_y, int to_y);
+
+// The value `count` steps of `step` (negative to turn down) from `value`,
+// kept in [min_value, max_value]. A value on the grid of steps from
+// min_value stays on it exactly, however many steps are taken one by one;
+// any other value moves by count times step. A range with min above max,
+// a step that is not a finite number or a count that is not a number leave
+// the value as it is.
+double StepValue(double value, double count, double step, double min_value,
+                 double max_value);
+
+// The turn of `wheel` accumulated rotation, in whole notches of `delta`:
+// returns the whole notches and leaves the fraction in `wheel`. A delta that
+// is not positive counts as the usual 120.
+long long WheelNotches(long long& wheel, int delta);
+
 // Where a knob at `angle` ends up after turning by `turn`, kept on the arc.
 struct Position {
   double angle;
@@ -130,6 +170,11 @@ Box IndicatorBox(int centre_x, int centre_y, int radius, double angle);
 void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
               const std::vector<std::vector<int>>& scale_lines);
 
+// Draws the keyboard focus indicator: a ring of `colour` in the gap between
+// the disc and its ticks, 1.05 radii from the centre.
+void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
+                   const wxColour& colour);
+
 class Knob : public wxControl {
  public:
   // Accepted ranges of the setters. Values outside them are ignored, with
@@ -140,6 +185,17 @@ class Knob : public wxControl {
   static constexpr int kMaxRadius = 1000000;
   static constexpr int kMinScaleDivision = 2;
   static constexpr int kMaxScaleDivision = 10000;
+  // Fine turning (Shift held) turns by this part of the usual amount.
+  static constexpr double kFineFactor = 0.1;
+
+  // How a left drag inside the disc turns the knob.
+  enum class DragMode {
+    // By the angle the pointer sweeps around the centre.
+    Circular,
+    // Up turns up, down turns down: the whole arc for
+    // knob_geometry::kVerticalTravel pixels; horizontal motion does nothing.
+    Vertical,
+  };
 
   // Two-step creation: construct, then Create.
   Knob();
@@ -164,6 +220,51 @@ class Knob : public wxControl {
   // v equals the current value; ignores anything else (NaN included). Does
   // not move the indicator and asks for no repaint.
   void SetValue(double v);
+
+  // Sets the value from code: accepts what SetValue accepts, moves the
+  // indicator to the value's angle and repaints, but queues no event, so a
+  // program can set the knob from its model without hearing its own echo.
+  void ChangeValue(double v);
+
+  // The value units of one small step (arrow keys, a wheel notch) and of one
+  // page (Page Up/Down). A step that is not a finite positive number is
+  // ignored, the other one still taken. Create sets a hundredth and a tenth
+  // of the range.
+  void SetStep(double step, double page);
+  double GetStep() const { return step_size; }
+  double GetPageStep() const { return page_size; }
+
+  // Keyboard turning. The knob becomes a Tab stop and takes the focus on a
+  // left press, and draws a focus indicator while it has it. Up and Right
+  // turn one step up, Down and Left one step down, Page Up and Page Down one
+  // page, Home and End go to min and max, Escape during a drag returns to
+  // where the drag started and ends it. Other keys, and any key with Ctrl or
+  // Alt, go on to the parent. Without it the knob takes no keyboard focus.
+  void EnableKeyboard(bool enable = true);
+  bool IsKeyboardEnabled() const { return keyboard_enabled; }
+
+  // Wheel turning: one notch (the event's wheel delta) turns one step, up or
+  // away turns up, and fractions of a notch add up. A wheel event that
+  // cannot turn the knob further, or any while this is off, goes on to the
+  // parent, so a scrolled window around the knob keeps scrolling.
+  void EnableWheel(bool enable = true);
+  bool IsWheelEnabled() const { return wheel_enabled; }
+
+  // While Shift is held, a drag, an arrow key or a wheel notch turns
+  // kFineFactor as much. Every drag step is relative, so pressing or
+  // releasing Shift mid-drag never makes the indicator jump.
+  void EnableFineTurning(bool enable = true);
+  bool IsFineTurningEnabled() const { return fine_enabled; }
+
+  // How a left drag turns the knob; DragMode::Circular unless set.
+  void SetDragMode(DragMode mode) { drag_mode = mode; }
+  DragMode GetDragMode() const { return drag_mode; }
+
+  // A double-click inside the disc turns the knob to `v`. A value outside
+  // the range (or not a number) is ignored. Until one is set, the knob does
+  // not handle double-clicks.
+  void SetDefaultValue(double v);
+  std::optional<double> GetDefaultValue() const { return default_value; }
 
   // Radius in pixels, kMinRadius to kMaxRadius. Recomputes the scale and
   // repaints; the window keeps its size (call InvalidateBestSize and lay out
@@ -196,6 +297,9 @@ class Knob : public wxControl {
   // True between a left press inside the circle and a left release.
   bool IsDragging() const;
 
+  // Tab reaches the knob only with the keyboard enabled.
+  bool AcceptsFocusFromKeyboard() const override;
+
  protected:
   wxSize DoGetBestSize() const override;
 
@@ -218,8 +322,25 @@ class Knob : public wxControl {
   void OnSize(wxSizeEvent& event);
   // Left press inside the circle starts or re-anchors a drag; release ends it.
   void OnMouse(wxMouseEvent& event);
-  // While dragging, turns by the swept angle and repaints at once.
+  // While dragging, turns by the swept angle (or the vertical travel) and
+  // repaints at once.
   void OnMouseMove(wxMouseEvent& event);
+  // Turns to the default value, if there is one.
+  void OnDoubleClick(wxMouseEvent& event);
+  void OnWheel(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  // Shows or hides the focus indicator.
+  void OnFocus(wxFocusEvent& event);
+
+  // The one road of every user's change: moves angle and value together,
+  // queues the event through SetValue and repaints at once.
+  void Apply(const knob_geometry::Position& p);
+  // Apply unless the knob already stands at `p`; tells whether it moved.
+  bool Go(const knob_geometry::Position& p);
+  // Where the knob stands for value `v`.
+  knob_geometry::Position At(double v) const;
+  // The factor of a turn made with Shift held or not.
+  double Fine(bool shift) const;
 
   std::unique_ptr<DragState> drag;
   int knob_radius = 0;
@@ -234,6 +355,20 @@ class Knob : public wxControl {
   double angle = knob_geometry::kMinAngle;
   double min_angle = knob_geometry::kMinAngle;
   double max_angle = knob_geometry::kMaxAngle;
+
+  // Where the drag started, for Escape.
+  knob_geometry::Position press{knob_geometry::kMinAngle, 0.0};
+  // Wheel rotation not yet turned into whole notches.
+  long long wheel = 0;
+  double step_size = 0.0;
+  double page_size = 0.0;
+  std::optional<double> default_value;
+  DragMode drag_mode = DragMode::Circular;
+  bool keyboard_enabled = false;
+  bool wheel_enabled = false;
+  bool fine_enabled = false;
+  // True while the toolkit makes the window (see AcceptsFocusFromKeyboard).
+  bool creating = false;
 };
 
 #endif  // KNOB_H

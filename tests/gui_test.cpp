@@ -16,6 +16,7 @@
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace gui_test {
 namespace {
@@ -89,6 +90,18 @@ wxImage GrabScreen(const wxRect& rect) {
   }
   XCloseDisplay(display);
   return x ? image : wxImage();
+}
+
+void TurnWheel(int notches) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const unsigned int button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XFlush(display);
+  XCloseDisplay(display);
 }
 
 void DeliverQueued() { wxTheApp->ProcessPendingEvents(); }

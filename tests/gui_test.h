@@ -30,6 +30,10 @@ void DeliverQueued();
 // Number of paint events the toolkit has dispatched to `window` so far.
 int PaintCount(const wxWindow* window);
 
+// Turns the X server's wheel by `notches` where the pointer is: up (button
+// 4) for positive counts, down (button 5) for negative ones.
+void TurnWheel(int notches);
+
 // The pixels of a rectangle of the screen, read from the X server itself.
 wxImage GrabScreen(const wxRect& rect);
 

@@ -83,6 +83,12 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       std::nan(""), kInf, -kInf, kMaxDouble, -kMaxDouble, 0, -0.0, 1e-300};
   const double lo = knob->GetMinValue(), hi = knob->GetMaxValue();
 
+  auto coin = [&] { return std::uniform_int_distribution<int>(0, 1)(random); };
+  const std::vector<int> keys{
+      WXK_UP,       WXK_DOWN, WXK_LEFT,      WXK_RIGHT,     WXK_PAGEUP,
+      WXK_PAGEDOWN, WXK_HOME, WXK_END,       WXK_ESCAPE,    WXK_TAB,
+      WXK_RETURN,   'a',      WXK_NUMPAD_UP, WXK_NUMPAD_END};
+
   auto position = [&]() -> int {
     const wxPoint c = knob->GetCentre();
     const int r = knob->GetKnobRadius();
@@ -105,7 +111,8 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   for (unsigned long step = 0; step < steps; ++step) {
     const std::string where =
         "seed " + std::to_string(seed) + " step " + std::to_string(step);
-    const int action = std::uniform_int_distribution<int>(0, 9)(random);
+    const int action = std::uniform_int_distribution<int>(0, 14)(random);
+    const double value_before = knob->GetValue();
     const int paints = gui_test::PaintCount(knob);
     const double angle_before = knob->GetAngle();
     int expected_events = 0;
@@ -141,6 +148,95 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       knob->SetKnobRadius(r);
       const bool accepted = r >= Knob::kMinRadius && r <= Knob::kMaxRadius;
       ASSERT_EQ(knob->GetKnobRadius(), accepted ? r : before) << where;
+    } else if (action >= 10 && action <= 12) {
+      // A key, a wheel turn or a double-click: one event exactly when the
+      // knob moved, and the value and angle tied afterwards.
+      bool moved = false;
+      // Escape returns to where the drag started, which SetValue may have
+      // left untied.
+      bool escape = false;
+      if (action == 10) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = pick(keys);
+        escape = e.m_keyCode == WXK_ESCAPE;
+        e.m_shiftDown = coin();
+        e.m_controlDown = std::uniform_int_distribution<int>(0, 9)(random) == 0;
+        knob->GetEventHandler()->ProcessEvent(e);
+      } else if (action == 11) {
+        wxMouseEvent e(wxEVT_MOUSEWHEEL);
+        e.m_wheelRotation =
+            coin() ? pick(hostile_ints)
+                   : std::uniform_int_distribution<int>(-400, 400)(random);
+        e.m_wheelDelta = coin() ? 120 : pick(hostile_ints);
+        e.m_shiftDown = coin();
+        knob->GetEventHandler()->ProcessEvent(e);
+      } else {
+        gui_test::SendMouse(knob, wxEVT_LEFT_DCLICK, position(), position());
+      }
+      moved =
+          knob->GetValue() != value_before || knob->GetAngle() != angle_before;
+      expected_events = moved ? 1 : 0;
+      if (moved) {
+        ASSERT_GT(gui_test::PaintCount(knob), paints) << where;
+      }
+      if (moved && !escape) {
+        ASSERT_NEAR(knob->GetAngle(),
+                    knob_geometry::AngleForValue(knob->GetValue(), lo, hi),
+                    1e-12)
+            << where;
+      }
+    } else if (action == 13) {
+      const double v = coin() ? pick(hostile_doubles)
+                              : std::uniform_real_distribution<double>(
+                                    lo - 1, hi + 1)(random);
+      knob->ChangeValue(v);
+      const bool accepted = lo <= v && v <= hi;
+      ASSERT_EQ(knob->GetValue(), accepted ? v : value_before) << where;
+      if (accepted) {
+        ASSERT_NEAR(knob->GetAngle(), knob_geometry::AngleForValue(v, lo, hi),
+                    1e-12)
+            << where;
+      }
+    } else if (action == 14) {
+      // The settings of the further inputs, with hostile arguments.
+      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0: {
+          const double step_before = knob->GetStep();
+          const double page_before = knob->GetPageStep();
+          const double step = coin() ? pick(hostile_doubles) : (hi - lo) / 37;
+          const double page = coin() ? pick(hostile_doubles) : (hi - lo) / 7;
+          knob->SetStep(step, page);
+          auto fine = [](double d) { return d > 0 && std::isfinite(d); };
+          ASSERT_EQ(knob->GetStep(), fine(step) ? step : step_before) << where;
+          ASSERT_EQ(knob->GetPageStep(), fine(page) ? page : page_before)
+              << where;
+          break;
+        }
+        case 1: {
+          const double v = coin() ? pick(hostile_doubles)
+                                  : std::uniform_real_distribution<double>(
+                                        lo - 1, hi + 1)(random);
+          knob->SetDefaultValue(v);
+          if (lo <= v && v <= hi) {
+            ASSERT_EQ(knob->GetDefaultValue(), v) << where;
+          }
+          break;
+        }
+        case 2:
+          knob->EnableKeyboard(coin());
+          break;
+        case 3:
+          knob->EnableWheel(coin());
+          break;
+        case 4:
+          knob->EnableFineTurning(coin());
+          break;
+        default:
+          knob->SetDragMode(coin() ? Knob::DragMode::Vertical
+                                   : Knob::DragMode::Circular);
+      }
+      ASSERT_EQ(knob->GetValue(), value_before) << where;
+      ASSERT_EQ(knob->GetAngle(), angle_before) << where;
     } else {
       const int n = std::uniform_int_distribution<int>(0, 1)(random)
                         ? std::uniform_int_distribution<int>(-3, 40)(random)

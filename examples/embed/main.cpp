@@ -1,6 +1,10 @@
 // Two knobs with their own ranges and radii, each reported in a label of
 // its own. One handler on the frame serves both: it tells them apart by the
 // event's window id and reads the value from the knob.
+//
+// The balance knob takes the keyboard (Tab to it, arrows, Page Up/Down,
+// Home/End), the wheel, fine turning with Shift, and returns to the centre
+// on a double-click. The volume knob turns by a vertical drag.
 #include <knob.h>
 #include <wx/wx.h>
 
@@ -11,14 +15,20 @@ class EmbedFrame : public wxFrame {
     balance = new Knob(panel, wxID_ANY, 0.0, -1.0, 1.0, 40);
     volume = new Knob(panel, wxID_ANY, 0.0, 0.0, 10.0, 80);
     balance_label = new wxStaticText(panel, wxID_ANY, "balance");
-    volume_label = new wxStaticText(panel, wxID_ANY, "volume");
+    volume_label = new wxStaticText(panel, wxID_ANY, "volume 2.5");
+
+    balance->EnableKeyboard();
+    balance->EnableWheel();
+    balance->EnableFineTurning();
+    balance->SetDefaultValue(0.0);
+    volume->SetDragMode(Knob::DragMode::Vertical);
+    volume->SetStep(0.5, 2.0);
 
     // Knob events are command events: they rise to the frame.
-    Bind(wxEventTypeTag<wxCommandEvent>(myEVT_KNOB_UPDATED),
-         &EmbedFrame::OnKnob, this);
-    // A setter used from code: it queues an event like a turn does, but
-    // leaves the indicator where it is.
-    volume->SetValue(2.5);
+    Bind(myEVT_KNOB_UPDATED, &EmbedFrame::OnKnob, this);
+    // The start value from the program's own settings: the indicator
+    // follows, and no event echoes back, so the label is set here.
+    volume->ChangeValue(2.5);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     for (auto [knob, label] :
@@ -37,7 +47,7 @@ class EmbedFrame : public wxFrame {
   void OnKnob(wxCommandEvent& event) {
     if (event.GetId() == balance->GetId())
       balance_label->SetLabel(
-          wxString::Format("balance %+.2f", balance->GetValue()));
+          wxString::Format("balance %+.3f", balance->GetValue()));
     else if (event.GetId() == volume->GetId())
       volume_label->SetLabel(
           wxString::Format("volume %.1f", volume->GetValue()));
