@@ -4,25 +4,44 @@
 #
 # Stages: the suite; the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
-# valgrind's memcheck; the installed package and the embedding example; a
-# smoke run of the benchmarks so that they keep working.
-# KNOB_SOAK_MOTIONS shortens the soak test and
-# KNOB_FUZZ_SECONDS the fuzz run, for a quicker local round.
+# valgrind's memcheck; the installed package, static and shared, with the
+# embedding example; a smoke run of the benchmarks so that they keep
+# working. Each stage's time is printed at the end.
+#
+# Longer runs, one setting away:
+#   KNOB_SOAK_MOTIONS=1000000   the soak test's length (100,000 by default;
+#                               10,000 under the sanitizers, where
+#                               LeakSanitizer finds any leak at all)
+#   KNOB_FUZZ_SECONDS=600       the fuzz run (60 seconds by default)
+#   KNOB_STEPS=200000           the random walk's length (20,000)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-scripts/deps.sh test
-scripts/build.sh
 
-say() { printf '\n=== %s\n' "$*"; }
+times=()
+stage_start=$SECONDS
+stage_name=""
+stage() {
+  if [ -n "$stage_name" ]; then
+    times+=("$(printf '%5ds  %s' $((SECONDS - stage_start)) "$stage_name")")
+  fi
+  stage_name=$1
+  stage_start=$SECONDS
+  [ -n "$1" ] && printf '\n=== %s\n' "$1"
+  return 0
+}
 # Figures the tests print: the random walk's seed and steps, the soak.
 figures() { grep -hE "^(random walk|soak):" "$1/Testing/Temporary/LastTest.log" || true; }
 
-say "test suite"
+stage "installing what is missing, building"
+scripts/deps.sh test
+scripts/build.sh
+
+stage "test suite"
 scripts/with-x.sh ctest --test-dir build --output-on-failure
 figures build
 
-say "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 if [ ! -f build/asan/CMakeCache.txt ]; then
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKNOB_SANITIZE=ON >/dev/null
@@ -31,15 +50,15 @@ cmake --build build/asan --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-100000} \
+KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} \
   scripts/with-x.sh ctest --test-dir build/asan --output-on-failure
 figures build/asan
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-say "fuzzing the geometry"
+stage "fuzzing the geometry"
 scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
 
-say "the real program under valgrind's memcheck"
+stage "the real program under valgrind's memcheck"
 scripts/with-x.sh scripts/memcheck.sh build/knob-test build/tests/xclose
 # The same suppressions must not hide a leak of ours: the canary leaks
 # 4242 bytes on purpose.
@@ -52,10 +71,14 @@ if ! grep -q "4,242 bytes in 1 blocks are definitely lost" <<<"$canary"; then
 fi
 echo "memcheck: the leak canary's 4242 bytes were reported"
 
-say "the library as other programs take it"
+stage "the library as other programs take it, static and shared"
 scripts/with-x.sh scripts/embed-test.sh
 
-say "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
+stage "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
 ./bench.sh --smoke
 
-say "all tests passed"
+stage ""
+printf '\n=== time of each stage\n'
+printf '%s\n' "${times[@]}"
+printf '%5ds  in all\n' "$SECONDS"
+echo "all tests passed"

@@ -11,6 +11,10 @@
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 
+// Class information of its own, so that wxDynamicCast, XRCCTRL and
+// wxCreateDynamicObject("Knob") tell a knob from any other control.
+wxIMPLEMENT_DYNAMIC_CLASS(Knob, wxControl);
+
 // ---------------------------------------------------------------------------
 // Geometry
 // ---------------------------------------------------------------------------
@@ -299,6 +303,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
           wxFocusEventHandler(Knob::OnFocus));
   Connect(wxID_ANY, wxID_ANY, wxEVT_KILL_FOCUS,
           wxFocusEventHandler(Knob::OnFocus));
+  // As wx's own controls do: a knob placed without a sizer shows whole. The
+  // size event this sends moves the centre to the middle of the new size.
+  SetInitialSize(size);
   return true;
 }
 
@@ -356,6 +363,22 @@ bool Knob::AcceptsFocusFromKeyboard() const {
          wxControl::AcceptsFocusFromKeyboard();
 }
 
+void Knob::SetDiscColour(const wxColour& colour) {
+  disc_colour = colour;
+  Refresh(false, nullptr);
+}
+
+bool Knob::SetForegroundColour(const wxColour& colour) {
+  if (!wxControl::SetForegroundColour(colour)) return false;
+  Refresh(false, nullptr);
+  return true;
+}
+
+void Knob::DoEnable(bool enable) {
+  wxControl::DoEnable(enable);
+  Refresh(false, nullptr);
+}
+
 void Knob::SetKnobRadius(int radius) {
   if (radius < kMinRadius || radius > kMaxRadius) return;
   knob_radius = radius;
@@ -399,6 +422,16 @@ void Knob::OnPaint(wxPaintEvent&) { Render(); }
 
 void Knob::Render() {
   wxPaintDC dc(this);
+  // A knob given no colours draws with the paint DC's own pen and brush.
+  const bool ink = UseForegroundColour() || !IsEnabled();
+  if (ink || disc_colour.IsOk()) {
+    const wxColour line =
+        !IsEnabled() ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)
+        : ink        ? GetForegroundColour()
+                     : *wxBLACK;
+    dc.SetPen(wxPen(line, 1));
+    dc.SetBrush(wxBrush(disc_colour.IsOk() ? disc_colour : *wxWHITE));
+  }
   DrawKnob(dc, centre_x, centre_y, knob_radius, angle, scale_lines);
   if (keyboard_enabled && HasFocus())
     DrawFocusRing(dc, centre_x, centre_y, knob_radius,

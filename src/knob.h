@@ -45,15 +45,19 @@
 // nothing. ChangeValue sets the value from code with the indicator
 // following and queues no event.
 //
-// The knob lays itself out at GetBestSize(): a square whose side is the
-// largest integer below 2.8 times its radius (167 for radius 60). Its centre
-// is the middle of its window, whatever its size. It sets no colours: it
-// draws with the paint DC's black pen and white brush.
+// The knob takes GetBestSize() when it is created and lays itself out at
+// it: a square whose side is the largest integer below 2.8 times its radius
+// (167 for radius 60). Its centre is the middle of its window, whatever its
+// size. Unless told otherwise it draws with the paint DC's black pen and
+// white brush; SetForegroundColour gives the outline, ticks and dot outline
+// a colour, SetDiscColour fills the disc and the dot, and a disabled knob
+// draws its ink in the system's grey-text colour.
 //
 // All of it runs on the GUI thread.
 #ifndef KNOB_H
 #define KNOB_H
 
+#include <wx/colour.h>
 #include <wx/control.h>
 #include <wx/event.h>
 
@@ -62,7 +66,6 @@
 #include <optional>
 #include <vector>
 
-class wxColour;
 class wxDC;
 class wxFocusEvent;
 class wxKeyEvent;
@@ -266,6 +269,13 @@ class Knob : public wxControl {
   void SetDefaultValue(double v);
   std::optional<double> GetDefaultValue() const { return default_value; }
 
+  // The fill of the disc and the dot; wxNullColour (the default) leaves the
+  // paint DC's white brush.
+  void SetDiscColour(const wxColour& colour);
+  wxColour GetDiscColour() const { return disc_colour; }
+  // The ink of the outline, the ticks and the dot's outline; repaints.
+  bool SetForegroundColour(const wxColour& colour) override;
+
   // Radius in pixels, kMinRadius to kMaxRadius. Recomputes the scale and
   // repaints; the window keeps its size (call InvalidateBestSize and lay out
   // again to grow it).
@@ -302,6 +312,8 @@ class Knob : public wxControl {
 
  protected:
   wxSize DoGetBestSize() const override;
+  // Repaints in the grey of a disabled control, or back.
+  void DoEnable(bool enable) override;
 
  private:
   // The mouse-drag record.
@@ -369,6 +381,9 @@ class Knob : public wxControl {
   bool fine_enabled = false;
   // True while the toolkit makes the window (see AcceptsFocusFromKeyboard).
   bool creating = false;
+  wxColour disc_colour;
+
+  wxDECLARE_DYNAMIC_CLASS(Knob);
 };
 
 #endif  // KNOB_H

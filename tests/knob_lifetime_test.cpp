@@ -101,10 +101,16 @@ TEST(KnobLifetime, FailedKnobTakesEverySetter) {
 
 // One long drag back and forth over a shown knob, the loop delivering the
 // events as it goes to a handler that reads the value, as a frame does.
-// KNOB_SOAK_MOTIONS sets its length.
-TEST(KnobSoak, AMillionMotionsDoNotGrowTheProcess) {
+// KNOB_SOAK_MOTIONS sets its length (100,000 unless told: the 90,000
+// measured after the warm-up grow the process by at least 2.8 MiB if each
+// leaks a block, since the smallest block glibc hands out takes 32 bytes,
+// three times the limit below). KNOB_SOAK_LEAK_BYTES makes the test itself
+// leak that much on every motion, to see the measurement catch it.
+TEST(KnobSoak, ALongDragDoesNotGrowTheProcess) {
   const char* env = std::getenv("KNOB_SOAK_MOTIONS");
-  const long motions = env ? std::atol(env) : 1000000;
+  const long motions = env ? std::atol(env) : 100000;
+  const char* leak_env = std::getenv("KNOB_SOAK_LEAK_BYTES");
+  const long leak = leak_env ? std::atol(leak_env) : 0;
   auto* frame =
       new wxFrame(nullptr, wxID_ANY, "soak", wxPoint(0, 0), wxSize(300, 300));
   auto* panel = new wxPanel(frame);
@@ -128,6 +134,13 @@ TEST(KnobSoak, AMillionMotionsDoNotGrowTheProcess) {
   // turns the knob by 45 degrees.
   const std::vector<std::pair<int, int>> path{{24, 84}, {24, 24}, {84, 24},
                                               {24, 24}, {24, 84}, {24, 144}};
+  if (leak > 0)
+    knob->Bind(wxEVT_MOTION, [leak](wxMouseEvent& e) {
+      // Through a volatile, so that the compiler keeps the allocation.
+      char* volatile lost = new char[leak];
+      static_cast<void>(lost);
+      e.Skip();
+    });
   SendMouse(knob, wxEVT_LEFT_DOWN, 84, 144);
   SendMouse(knob, wxEVT_MOTION, 24, 144);
   gui_test::DeliverQueued();
@@ -156,7 +169,7 @@ TEST(KnobSoak, AMillionMotionsDoNotGrowTheProcess) {
   // AddressSanitizer keeps freed memory in quarantine, so only a plain build
   // measures growth; under it LeakSanitizer checks for leaks instead.
   if (!kAddressSanitizer) {
-    EXPECT_LE(resident_end - resident_start, 2048) << "memory grew";
+    EXPECT_LE(resident_end - resident_start, 1024) << "memory grew";
   }
   frame->Destroy();
   gui_test::Pump(20);

@@ -1,6 +1,7 @@
 // The knob's state without the mouse: construction, value and its event,
 // the preferred size, the centre and the scale.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/panel.h>
 
 #include <cmath>
@@ -120,12 +121,15 @@ TEST_F(KnobModel, CreateSetsAngleCentreScaleAndQueuesOneEvent) {
   EXPECT_EQ(knob->GetMinAngle(), 0.5235987755982988);
   EXPECT_EQ(knob->GetMaxAngle(), 5.759586531581287);
   EXPECT_EQ(knob->GetValue(), 0.0);
-  EXPECT_EQ(knob->GetCentre(), wxPoint(0, 0));
+  // Create gives the knob its best size, 167 x 167, and the size event that
+  // brings moves the centre to its middle.
+  EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
+  EXPECT_EQ(knob->GetCentre(), wxPoint(83, 83));
   EXPECT_EQ(knob->GetKnobRadius(), 60);
   EXPECT_EQ(knob->GetScaleDivision(), 10);
-  Lines around_origin;
-  knob_geometry::ComputeScale(around_origin, 0, 0, 60, 10);
-  EXPECT_EQ(knob->GetScaleLines(), around_origin);
+  Lines around_centre;
+  knob_geometry::ComputeScale(around_centre, 83, 83, 60, 10);
+  EXPECT_EQ(knob->GetScaleLines(), around_centre);
   EXPECT_FALSE(knob->IsDragging());
 
   EXPECT_TRUE(received.empty()) << "the first event must be queued, not sent";
@@ -312,6 +316,27 @@ TEST_F(KnobModel, FailedCreateLeavesAHarmlessKnob) {
   EXPECT_EQ(knob->GetValue(), 25);
   knob.reset();
   EXPECT_EQ(Deliver(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KnobClass, DynamicCastsTellAKnobFromOtherControls) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "class");
+  // As XRCCTRL holds them: plain windows.
+  wxWindow* button = new wxButton(frame, wxID_ANY, "button");
+  wxWindow* knob = new Knob(frame, wxID_ANY, 0, 0, 100, 20);
+  EXPECT_EQ(wxDynamicCast(button, Knob), nullptr);
+  EXPECT_EQ(wxDynamicCast(knob, Knob), knob);
+  EXPECT_NE(wxDynamicCast(knob, wxControl), nullptr);
+  EXPECT_STREQ(knob->GetClassInfo()->GetClassName(), L"Knob");
+  wxObject* made = wxCreateDynamicObject("Knob");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(wxDynamicCast(made, Knob), nullptr);
+  delete made;
+  frame->Destroy();
+  gui_test::DeliverQueued();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <cmath>
 #include <string>
@@ -210,6 +211,95 @@ TEST_F(KnobPixels, RepaintWithoutEraseShowsExactlyOneDot) {
     EXPECT_TRUE(p.x >= box.x - 1 && p.x <= box.x + box.width + 1 &&
                 p.y >= box.y - 1 && p.y <= box.y + box.height + 1)
         << "ink outside the new dot at " << p.x << "," << p.y;
+}
+
+}  // namespace
+
+namespace {
+
+// A pixel of the 3 x 3 block around (x, y) that `is` accepts.
+template <typename Pred>
+bool Near(const wxImage& image, int x, int y, Pred is) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (is(image.GetRed(x + dx, y + dy), image.GetGreen(x + dx, y + dy),
+             image.GetBlue(x + dx, y + dy)))
+        return true;
+  return false;
+}
+bool Reddish(int r, int g, int b) { return r > 150 && g < 100 && b < 100; }
+bool Blueish(int r, int g, int b) { return b > 150 && r < 100 && g < 100; }
+bool Dark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
+
+TEST_F(KnobPixels, ColoursWhereTheyAreSetAndTheDefaultLookWithout) {
+  knob->SetForegroundColour(*wxRED);
+  knob->SetDiscColour(*wxBLUE);
+  gui_test::Pump(150);
+  wxImage image = Grab();
+  // Outline, top tick and the dot's outline red; disc and dot filled blue.
+  EXPECT_TRUE(Near(image, 84, 24, Reddish)) << "outline";
+  EXPECT_TRUE(Near(image, 84, 10, Reddish)) << "top tick";
+  EXPECT_TRUE(Near(image, 54, 125, Reddish)) << "dot outline";
+  EXPECT_TRUE(Blueish(image.GetRed(84, 84), image.GetGreen(84, 84),
+                      image.GetBlue(84, 84)))
+      << "disc";
+  EXPECT_TRUE(Blueish(image.GetRed(60, 125), image.GetGreen(60, 125),
+                      image.GetBlue(60, 125)))
+      << "dot";
+  EXPECT_FALSE(Near(image, 84, 10, Dark)) << "no black ink left";
+  // Taken back, the knob looks as it did.
+  knob->SetForegroundColour(wxNullColour);
+  knob->SetDiscColour(wxNullColour);
+  gui_test::Pump(150);
+  image = Grab();
+  EXPECT_TRUE(Near(image, 84, 10, Dark));
+  EXPECT_TRUE(White(image, 84, 84));
+  EXPECT_FALSE(Near(image, 84, 24, Reddish));
+}
+
+TEST_F(KnobPixels, ADisabledKnobDrawsItsInkInGrey) {
+  const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+  knob->Disable();
+  gui_test::Pump(150);
+  wxImage image = Grab();
+  auto greyish = [&](int r, int g, int b) {
+    return std::abs(r - grey.Red()) < 40 && std::abs(g - grey.Green()) < 40 &&
+           std::abs(b - grey.Blue()) < 40;
+  };
+  EXPECT_TRUE(Near(image, 84, 10, greyish)) << "top tick";
+  EXPECT_TRUE(Near(image, 84, 24, greyish)) << "outline";
+  EXPECT_TRUE(White(image, 84, 84)) << "the disc keeps its fill";
+  int dark = 0;
+  for (int y = 0; y < 168; ++y)
+    for (int x = 0; x < 168; ++x)
+      dark +=
+          Dark(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+  EXPECT_EQ(dark, 0) << "no black ink on a disabled knob";
+  knob->Enable();
+  gui_test::Pump(150);
+  EXPECT_TRUE(Near(Grab(), 84, 10, Dark)) << "enabled again, black again";
+}
+
+TEST(KnobSize, AKnobWithoutASizerShowsWhole) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "no sizer", wxPoint(0, 0),
+                            wxSize(400, 400));
+  auto* panel = new wxPanel(frame);
+  auto* knob = new Knob(panel, wxID_ANY, 0, 0, 100, 60);
+  frame->Show();
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  gui_test::Pump(150);
+  EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
+  EXPECT_EQ(knob->GetCentre(), wxPoint(83, 83));
+  const wxImage image = gui_test::GrabScreen(knob->GetScreenRect());
+  ASSERT_TRUE(image.IsOk());
+  // The whole ring: the ends of the top, left, right and lowest ticks.
+  for (const auto& tick : knob->GetScaleLines())
+    EXPECT_TRUE(Near(image, tick[2], tick[3], Dark))
+        << "tick end at " << tick[2] << "," << tick[3];
+  EXPECT_TRUE(Near(image, 83, 143, Dark)) << "the bottom of the disc";
+  frame->Destroy();
+  gui_test::Pump(20);
 }
 
 }  // namespace

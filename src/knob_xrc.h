@@ -1,0 +1,51 @@
+// KnobXmlHandler: places Knob controls from XRC resources.
+//
+// Add it once, before loading resources:
+//
+//     #include <knob_xrc.h>
+//     wxXmlResource::Get()->AddHandler(new KnobXmlHandler);
+//
+// and describe a knob as
+//
+//     <object class="Knob" name="volume">
+//       <value>2.5</value> <min>0</min> <max>10</max>
+//       <radius>60</radius> <division>10</division>
+//       <step>0.1</step> <page>1</page>
+//       <keyboard>1</keyboard> <wheel>1</wheel> <fine>1</fine>
+//       <dragmode>vertical</dragmode> <default>5</default>
+//     </object>
+//
+// Every property may be left out; the knob then gets the test program's
+// defaults: range 0 to 100, value at the minimum, radius 60, ten divisions,
+// steps of a hundredth and a tenth of the range, circular drag, nothing else
+// switched on. Numbers are read in the C locale ("2.5" whatever the user's
+// language). A malformed property is reported through the toolkit's XRC
+// error report and replaced by its default, and so is a range whose min is
+// above its max (both ends then take the default range). The usual window
+// properties (pos, size, style, tooltip, hidden, ...) apply as to any
+// control; the style defaults to wxBORDER_NONE.
+//
+// Built as the library knob::xrc, so that programs that do not use XRC link
+// neither the toolkit's xrc nor its xml library.
+#ifndef KNOB_XRC_H
+#define KNOB_XRC_H
+
+#include <wx/xrc/xmlres.h>
+
+class KnobXmlHandler : public wxXmlResourceHandler {
+ public:
+  KnobXmlHandler();
+  wxObject* DoCreateResource() override;
+  bool CanHandle(wxXmlNode* node) override;
+
+ private:
+  // A property as a finite C-locale double; `fallback` when it is missing,
+  // and reported when it is malformed.
+  double GetDouble(const wxString& param, double fallback);
+  // A property as an int in [lo, hi]; as GetDouble otherwise.
+  int GetIntIn(const wxString& param, int fallback, int lo, int hi);
+
+  wxDECLARE_DYNAMIC_CLASS(KnobXmlHandler);
+};
+
+#endif  // KNOB_XRC_H

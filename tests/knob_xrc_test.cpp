@@ -1,0 +1,200 @@
+// Knobs placed from an XRC resource: every property read, malformed ones
+// reported and replaced by their defaults, and the class found by XRCCTRL.
+#include "knob_xrc.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/mstream.h>
+#include <wx/panel.h>
+#include <wx/xml/xml.h>
+
+#include <string>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+const char kResource[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="panel">
+    <object class="Knob" name="full">
+      <pos>0,0</pos>
+      <value> 2.5 </value><min>-5</min><max>5e0</max>
+      <radius>40</radius><division>20</division>
+      <step>0.5</step><page>2</page>
+      <keyboard>1</keyboard><wheel>1</wheel><fine>1</fine>
+      <dragmode>vertical</dragmode><default>1.5</default>
+    </object>
+    <object class="Knob" name="bare">
+      <pos>200,0</pos>
+    </object>
+    <object class="Knob" name="broken">
+      <pos>0,200</pos>
+      <value>abc</value><min>1,5</min><max>x</max>
+      <radius>99999999</radius><division>1</division>
+      <step>-1</step><page>nan</page>
+      <dragmode>sideways</dragmode><default>1e999</default>
+    </object>
+    <object class="Knob" name="reversed">
+      <pos>200,200</pos>
+      <min>10</min><max>0</max><value>5</value><radius>12.5</radius>
+    </object>
+    <object class="wxButton" name="button">
+      <pos>400,0</pos><label>button</label>
+    </object>
+  </object>
+</resource>)";
+
+// Keeps the XRC errors instead of logging them, each as "object param:
+// message".
+class RecordingResource : public wxXmlResource {
+ public:
+  std::vector<std::string> errors;
+
+ protected:
+  void DoReportError(const wxString&, const wxXmlNode* position,
+                     const wxString& message) override {
+    wxString where;
+    if (position && position->GetParent())
+      where = position->GetParent()->GetAttribute("name") + " " +
+              position->GetName();
+    errors.push_back((where + ": " + message).ToStdString());
+  }
+};
+
+class KnobXrc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resource.InitAllHandlers();
+    resource.AddHandler(new KnobXmlHandler);
+    wxMemoryInputStream stream(kResource, sizeof kResource - 1);
+    ASSERT_TRUE(resource.LoadDocument(new wxXmlDocument(stream), "test.xrc"));
+    frame =
+        new wxFrame(nullptr, wxID_ANY, "xrc", wxPoint(0, 0), wxSize(600, 500));
+    panel = resource.LoadPanel(frame, "panel");
+    ASSERT_NE(panel, nullptr);
+    frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { ++delivered; });
+    frame->Show();
+    gui_test::Pump(100);
+    gui_test::DeliverQueued();
+    delivered = 0;
+  }
+  void TearDown() override {
+    frame->Destroy();
+    gui_test::Pump(20);
+    gui_test::DeliverQueued();
+  }
+  // The errors reported for the properties of one object.
+  std::vector<std::string> ErrorsOf(const std::string& object) const {
+    std::vector<std::string> found;
+    for (const std::string& e : resource.errors)
+      if (e.rfind(object + " ", 0) == 0) found.push_back(e);
+    return found;
+  }
+  bool Reported(const std::string& object, const std::string& param) const {
+    for (const std::string& e : ErrorsOf(object))
+      if (e.rfind(object + " " + param + ":", 0) == 0) return true;
+    return false;
+  }
+
+  RecordingResource resource;
+  wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
+  int delivered = 0;
+};
+
+TEST_F(KnobXrc, EveryPropertyIsRead) {
+  Knob* knob = XRCCTRL(*panel, "full", Knob);
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(knob->GetValue(), 2.5);
+  EXPECT_EQ(knob->GetMinValue(), -5.0);
+  EXPECT_EQ(knob->GetMaxValue(), 5.0);
+  EXPECT_EQ(knob->GetKnobRadius(), 40);
+  EXPECT_EQ(knob->GetSize(), wxSize(111, 111)) << "its best size";
+  EXPECT_EQ(knob->GetScaleDivision(), 20);
+  EXPECT_EQ(knob->GetScaleLines().size(), 21u);
+  EXPECT_EQ(knob->GetStep(), 0.5);
+  EXPECT_EQ(knob->GetPageStep(), 2.0);
+  EXPECT_TRUE(knob->IsKeyboardEnabled());
+  EXPECT_TRUE(knob->IsWheelEnabled());
+  EXPECT_TRUE(knob->IsFineTurningEnabled());
+  EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Vertical);
+  EXPECT_EQ(knob->GetDefaultValue(), 1.5);
+  EXPECT_EQ(knob->GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_NONE);
+  // Turned by a key and by a vertical drag.
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = WXK_UP;
+  EXPECT_TRUE(knob->GetEventHandler()->ProcessEvent(key));
+  EXPECT_EQ(knob->GetValue(), 3.0);
+  gui_test::SendMouse(knob, wxEVT_LEFT_DOWN, 55, 55);
+  gui_test::SendMouse(knob, wxEVT_MOTION, 55, 55 - 25);  // a tenth of the arc
+  EXPECT_NEAR(knob->GetValue(), 4.0, 1e-9);
+  gui_test::SendMouse(knob, wxEVT_LEFT_UP, 55, 30);
+  gui_test::DeliverQueued();
+  EXPECT_EQ(delivered, 2);
+  EXPECT_TRUE(ErrorsOf("full").empty()) << ErrorsOf("full")[0];
+}
+
+TEST_F(KnobXrc, MissingPropertiesTakeTheTestProgramsDefaults) {
+  Knob* knob = XRCCTRL(*panel, "bare", Knob);
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(knob->GetValue(), 0.0);
+  EXPECT_EQ(knob->GetMinValue(), 0.0);
+  EXPECT_EQ(knob->GetMaxValue(), 100.0);
+  EXPECT_EQ(knob->GetKnobRadius(), 60);
+  EXPECT_EQ(knob->GetScaleDivision(), 10);
+  EXPECT_EQ(knob->GetStep(), 1.0);
+  EXPECT_EQ(knob->GetPageStep(), 10.0);
+  EXPECT_FALSE(knob->IsKeyboardEnabled());
+  EXPECT_FALSE(knob->IsWheelEnabled());
+  EXPECT_FALSE(knob->IsFineTurningEnabled());
+  EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Circular);
+  EXPECT_FALSE(knob->GetDefaultValue());
+  EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
+  EXPECT_TRUE(ErrorsOf("bare").empty()) << "a missing property is no error";
+}
+
+TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
+  Knob* knob = XRCCTRL(*panel, "broken", Knob);
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(knob->GetMinValue(), 0.0);
+  EXPECT_EQ(knob->GetMaxValue(), 100.0);
+  EXPECT_EQ(knob->GetValue(), 0.0);
+  EXPECT_EQ(knob->GetKnobRadius(), 60);
+  EXPECT_EQ(knob->GetScaleDivision(), 10);
+  EXPECT_EQ(knob->GetStep(), 1.0);
+  EXPECT_EQ(knob->GetPageStep(), 10.0);
+  EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Circular);
+  EXPECT_FALSE(knob->GetDefaultValue());
+  for (const char* param : {"value", "min", "max", "radius", "division", "step",
+                            "page", "dragmode", "default"})
+    EXPECT_TRUE(Reported("broken", param)) << param;
+
+  Knob* reversed = XRCCTRL(*panel, "reversed", Knob);
+  ASSERT_NE(reversed, nullptr);
+  EXPECT_EQ(reversed->GetMinValue(), 0.0);
+  EXPECT_EQ(reversed->GetMaxValue(), 100.0);
+  EXPECT_EQ(reversed->GetValue(), 5.0);
+  EXPECT_EQ(reversed->GetKnobRadius(), 60) << "12.5 is no whole number";
+  EXPECT_TRUE(Reported("reversed", "min"));
+  EXPECT_TRUE(Reported("reversed", "radius"));
+  EXPECT_EQ(ErrorsOf("reversed").size(), 2u);
+}
+
+TEST_F(KnobXrc, XrcctrlHandsOutNoOtherControlAsAKnob) {
+  EXPECT_NE(XRCCTRL(*panel, "button", wxButton), nullptr);
+  wxWindow* button = panel->FindWindow(XRCID("button"));
+  EXPECT_EQ(wxDynamicCast(button, Knob), nullptr);
+  EXPECT_NE(wxDynamicCast(panel->FindWindow(XRCID("full")), Knob), nullptr);
+  // XRCCTRL checks the class it is asked for: a button is no knob.
+  gui_test::AssertCatcher asserts;
+  XRCCTRL(*panel, "button", Knob);
+  EXPECT_EQ(asserts.count(), 1);
+  XRCCTRL(*panel, "full", Knob);
+  EXPECT_EQ(asserts.count(), 1);
+}
+
+}  // namespace
