@@ -4,10 +4,11 @@
 # As root it installs them with apt-get; otherwise it names them and stops.
 set -euo pipefail
 
-common=(g++ cmake make libwxgtk3.2-dev libx11-dev xvfb xauth x11-utils xdotool)
+common=(g++ cmake make libwxgtk3.2-dev libgtk-3-dev pkg-config libx11-dev xvfb xauth x11-utils xdotool)
 case "${1:-test}" in
   run) packages=("${common[@]}" imagemagick) ;;
   test) packages=("${common[@]}" imagemagick libgtest-dev clang
+                  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin
                   libclang-rt-14-dev valgrind pkg-config libbenchmark-dev libxtst-dev) ;;
   bench) packages=("${common[@]}" libbenchmark-dev valgrind) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;

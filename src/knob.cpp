@@ -5,9 +5,14 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+
+#include "knob_access.h"
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 
@@ -183,6 +188,38 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
   return Position{kMaxAngle, max_value};
 }
 
+bool IsValueFormat(const std::string& format) {
+  int conversions = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (++i < format.size() && format[i] == '%') continue;
+    while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
+    while (i < format.size() &&
+           std::isdigit(static_cast<unsigned char>(format[i])))
+      ++i;
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      while (i < format.size() &&
+             std::isdigit(static_cast<unsigned char>(format[i])))
+        ++i;
+    }
+    if (i >= format.size() || !std::strchr("fFeEgGaA", format[i])) return false;
+    ++conversions;
+  }
+  return conversions == 1;
+}
+
+std::string FormatValue(const std::string& format, double v) {
+  if (!IsValueFormat(format)) return std::string();
+  // Checked above: the format takes exactly one double.
+  const int length = std::snprintf(nullptr, 0, format.c_str(), v);
+  if (length < 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), v);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
 Box CircleBox(int centre_x, int centre_y, int radius) {
   return Box{centre_x - radius, centre_y - radius, 2 * radius, 2 * radius};
 }
@@ -238,7 +275,7 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
          style);
 }
 
-Knob::~Knob() = default;
+Knob::~Knob() { KnobAccess::Detach(*this); }
 
 // The default steps, a hundredth and a tenth of the range, computed so that
 // they stay finite for every finite range.
@@ -306,12 +343,14 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // As wx's own controls do: a knob placed without a sizer shows whole. The
   // size event this sends moves the centre to the middle of the new size.
   SetInitialSize(size);
+  KnobAccess::Attach(*this);
   return true;
 }
 
 void Knob::SetValue(double v) {
   if (!(min_value <= v && v <= max_value)) return;
   value = v;
+  KnobAccess::ValueChanged(*this);
   wxCommandEvent event(myEVT_KNOB_UPDATED);
   event.SetId(GetId());
   AddPendingEvent(event);
@@ -322,8 +361,31 @@ void Knob::ChangeValue(double v) {
   const knob_geometry::Position p = At(v);
   angle = p.angle;
   value = p.value;
+  KnobAccess::ValueChanged(*this);
   Refresh(false, nullptr);
   Update();
+}
+
+bool Knob::SetValueFormat(const wxString& format) {
+  if (!knob_geometry::IsValueFormat(format.utf8_string())) return false;
+  value_format = format;
+  KnobAccess::ValueChanged(*this);
+  return true;
+}
+
+wxString Knob::GetValueText() const {
+  return wxString::FromUTF8(
+      knob_geometry::FormatValue(value_format.utf8_string(), value));
+}
+
+void Knob::SetLabel(const wxString& label) {
+  wxControl::SetLabel(label);
+  KnobAccess::NameChanged(*this);
+}
+
+void Knob::TurnTo(double v) {
+  if (std::isnan(v) || !(min_value <= max_value)) return;
+  Go(At(std::clamp(v, min_value, max_value)));
 }
 
 void Knob::SetStep(double step, double page) {

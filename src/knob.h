@@ -64,6 +64,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class wxDC;
@@ -160,6 +161,15 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
 
 // The outer circle's box.
 Box CircleBox(int centre_x, int centre_y, int radius);
+
+// True when `format` is a printf format that takes exactly one double:
+// text, "%%", and one conversion of f, F, e, E, g, G, a or A with flags
+// (-+ #0), a width and a precision given as digits, and nothing else (no
+// '*', no positional or length modifiers, no other conversion).
+bool IsValueFormat(const std::string& format);
+
+// `v` printed with a format that IsValueFormat accepts.
+std::string FormatValue(const std::string& format, double v);
 
 // The indicator dot's box: a disc of radius / 10 centred 0.8 radius from the
 // centre in the direction of `angle`.
@@ -269,6 +279,18 @@ class Knob : public wxControl {
   void SetDefaultValue(double v);
   std::optional<double> GetDefaultValue() const { return default_value; }
 
+  // The text that assistive technology (a screen reader) gives for the
+  // value: a printf format taking one double, "%g" unless set, for example
+  // "%.1f dB". A format that takes anything but exactly one double is
+  // refused (false) and the previous one kept. On GTK 3 every knob presents
+  // itself to assistive technology as a slider named by its label
+  // (SetLabel), with its value, range, step and this text.
+  bool SetValueFormat(const wxString& format);
+  wxString GetValueFormat() const { return value_format; }
+  wxString GetValueText() const;
+  // Also renames the knob for assistive technology.
+  void SetLabel(const wxString& label) override;
+
   // The fill of the disc and the dot; wxNullColour (the default) leaves the
   // paint DC's white brush.
   void SetDiscColour(const wxColour& colour);
@@ -344,6 +366,10 @@ class Knob : public wxControl {
   // Shows or hides the focus indicator.
   void OnFocus(wxFocusEvent& event);
 
+  // The road of a key press to value `v` brought into the range (an
+  // assistive client's setting takes it).
+  void TurnTo(double v);
+
   // The one road of every user's change: moves angle and value together,
   // queues the event through SetValue and repaints at once.
   void Apply(const knob_geometry::Position& p);
@@ -382,6 +408,10 @@ class Knob : public wxControl {
   // True while the toolkit makes the window (see AcceptsFocusFromKeyboard).
   bool creating = false;
   wxColour disc_colour;
+  wxString value_format = "%g";
+
+  // The bridge to the platform's assistive technology.
+  friend struct KnobAccess;
 
   wxDECLARE_DYNAMIC_CLASS(Knob);
 };

@@ -1,0 +1,23 @@
+// The knob's bridge to the platform's assistive technology, kept apart so
+// that the control reads the same on every port. On GTK 3
+// (knob_access_gtk.cpp) every knob presents itself through ATK as a slider;
+// elsewhere (knob_access_none.cpp) the calls do nothing.
+#ifndef KNOB_ACCESS_H
+#define KNOB_ACCESS_H
+
+#include "knob.h"
+
+struct KnobAccess {
+  // The knob's window exists: make it known as a knob.
+  static void Attach(Knob& knob);
+  // The knob is being destroyed: let go of it.
+  static void Detach(Knob& knob);
+  // The value, its text or the label changed.
+  static void ValueChanged(Knob& knob);
+  static void NameChanged(Knob& knob);
+
+  // For the bridge: an assistive client's setting, taking a key's road.
+  static void TurnTo(Knob& knob, double v) { knob.TurnTo(v); }
+};
+
+#endif  // KNOB_ACCESS_H

@@ -1,0 +1,7 @@
+// Ports without an accessibility bridge of the knob's own: nothing to do.
+#include "knob_access.h"
+
+void KnobAccess::Attach(Knob&) {}
+void KnobAccess::Detach(Knob&) {}
+void KnobAccess::ValueChanged(Knob&) {}
+void KnobAccess::NameChanged(Knob&) {}
