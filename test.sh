@@ -70,6 +70,14 @@ if ! grep -q "4,242 bytes in 1 blocks are definitely lost" <<<"$canary"; then
   exit 1
 fi
 echo "memcheck: the leak canary's 4242 bytes were reported"
+# Knobs made and destroyed while an AT-SPI client holds their accessibles.
+KNOB_A11Y_TIMEOUT=120 scripts/with-x.sh tests/a11y_test.sh \
+  build/tests/knob_a11y_app valgrind --error-exitcode=3 --leak-check=full \
+  --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+  --suppressions=tests/valgrind.supp --num-callers=30 \
+  --log-file=build/a11y-memcheck.log
+grep -E "ERROR SUMMARY|definitely lost" build/a11y-memcheck.log || true
+echo "memcheck: the accessibility program under a client: no error, no leak"
 
 stage "the library as other programs take it, static and shared"
 scripts/with-x.sh scripts/embed-test.sh

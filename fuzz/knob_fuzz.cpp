@@ -1,7 +1,8 @@
 // libFuzzer target over the knob's geometry: the press hit test, the turn
 // between two pointer positions and the angle-to-value mapping, checked
 // against exact 128-bit references and the knob's invariants; and the
-// arithmetic of the further inputs: steps, wheel notches, vertical travel.
+// arithmetic of the further inputs: steps, wheel notches, vertical travel;
+// and the checking of value text formats.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "knob.h"
@@ -21,6 +23,12 @@ namespace {
 class Input {
  public:
   Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  // What is left of the input.
+  std::string Rest() {
+    std::string rest(reinterpret_cast<const char*>(data_) + pos_, size_ - pos_);
+    pos_ = size_;
+    return rest;
+  }
   template <typename T>
   T Take() {
     T value{};
@@ -101,6 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "std::isfinite(*turn) && *turn != 0");
     Check(std::fabs(*turn) <= M_PI, "std::fabs(*turn) <= M_PI");
     if (fits) Check((*turn > 0) == (cross > 0), "(*turn > 0) == (cross > 0)");
+  }
+
+  // The value text's format is outside input to printf: whatever the bytes,
+  // only a format of one double is taken, and printing with it stays sound.
+  {
+    const std::string format = in.Rest();
+    const bool taken = IsValueFormat(format);
+    const std::string text = FormatValue(format, lo);
+    if (!taken) Check(text.empty(), "a refused format prints nothing");
+    if (taken) Check(!text.empty(), "a taken format prints the value");
   }
 
   // Turning keeps the angle on the arc and the value in the range, tied to

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 cp fuzz/corpus/* "$work"/
 echo "fuzz: $(ls fuzz/corpus | wc -l) inputs in the committed corpus, running ${seconds}s"
 status=0
-(cd "$work" && "$OLDPWD/build/fuzz/fuzz/knob_fuzz" -max_len=96 \
+(cd "$work" && "$OLDPWD/build/fuzz/fuzz/knob_fuzz" -max_len=128 \
   -max_total_time="$seconds" -print_final_stats=1 . >fuzz.log 2>&1) ||
   status=$?
 grep -E "DONE|stat::|invariant|ERROR|runtime error" "$work/fuzz.log" || true

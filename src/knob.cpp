@@ -189,6 +189,8 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
 }
 
 bool IsValueFormat(const std::string& format) {
+  // printf would stop at a NUL and never see the rest.
+  if (format.find('\0') != std::string::npos) return false;
   int conversions = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') continue;

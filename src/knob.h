@@ -165,7 +165,7 @@ Box CircleBox(int centre_x, int centre_y, int radius);
 // True when `format` is a printf format that takes exactly one double:
 // text, "%%", and one conversion of f, F, e, E, g, G, a or A with flags
 // (-+ #0), a width and a precision given as digits, and nothing else (no
-// '*', no positional or length modifiers, no other conversion).
+// '*', no positional or length modifiers, no other conversion, no NUL).
 bool IsValueFormat(const std::string& format);
 
 // `v` printed with a format that IsValueFormat accepts.

@@ -340,3 +340,39 @@ TEST(KnobClass, DynamicCastsTellAKnobFromOtherControls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KnobValueText, OnlyFormatsOfExactlyOneDoubleAreTaken) {
+  for (const char* good : {"%g", "%.1f dB", "%+08.3e", "100%% at %f", "%A",
+                           "%-10.2G x", "% f", "%#.0f"})
+    EXPECT_TRUE(knob_geometry::IsValueFormat(good)) << good;
+  for (const char* bad :
+       {"",     "no conversion", "%d",  "%s", "%f %f",    "%*f",  "%.*f",
+        "%1$f", "%lf",           "%Lf", "%n", "%",        "abc%", "%%",
+        "%5",   "%'f",           "%p",  "%c", "%.1f%%%s", "%-"})
+    EXPECT_FALSE(knob_geometry::IsValueFormat(bad)) << bad;
+  EXPECT_EQ(knob_geometry::FormatValue("%.1f dB", 2.5), "2.5 dB");
+  EXPECT_EQ(knob_geometry::FormatValue("100%% at %g", 0.5), "100% at 0.5");
+  EXPECT_EQ(knob_geometry::FormatValue("%f", 1e308).size(), 316u);
+  EXPECT_EQ(knob_geometry::FormatValue("%s", 1.0), "") << "refused";
+}
+
+TEST_F(KnobModel, SetValueFormatRefusesAndKeepsThePreviousOne) {
+  Knob* knob = MakeKnob(2.5, 0, 10);
+  EXPECT_EQ(knob->GetValueFormat(), "%g");
+  EXPECT_EQ(knob->GetValueText(), "2.5");
+  EXPECT_TRUE(knob->SetValueFormat("%.2f dB"));
+  EXPECT_EQ(knob->GetValueText(), "2.50 dB");
+  for (const char* bad : {"%s", "%n", "%f and %f", "%d dB", ""})
+    EXPECT_FALSE(knob->SetValueFormat(bad)) << bad;
+  EXPECT_EQ(knob->GetValueFormat(), "%.2f dB");
+  knob->ChangeValue(7.25);
+  EXPECT_EQ(knob->GetValueText(), "7.25 dB");
+  // Not ASCII: the text stays UTF-8 on its way through printf.
+  EXPECT_TRUE(knob->SetValueFormat(wxString::FromUTF8("%.0f \xc2\xb0")));
+  EXPECT_EQ(knob->GetValueText(), wxString::FromUTF8("7 \xc2\xb0"));
+  Deliver();
+}
+
+}  // namespace
