@@ -324,10 +324,14 @@ namespace {
 
 TEST(KnobClass, DynamicCastsTellAKnobFromOtherControls) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "class");
-  // As XRCCTRL holds them: plain windows.
+  // As XRCCTRL holds them: plain windows. wxDynamicCast asks the class
+  // information as wxCheckDynamicCast does, after a static_cast that
+  // UndefinedBehaviorSanitizer rejects for a window that is no knob.
   wxWindow* button = new wxButton(frame, wxID_ANY, "button");
   wxWindow* knob = new Knob(frame, wxID_ANY, 0, 0, 100, 20);
-  EXPECT_EQ(wxDynamicCast(button, Knob), nullptr);
+  EXPECT_EQ(wxCheckDynamicCast(button, wxCLASSINFO(Knob)), nullptr);
+  EXPECT_FALSE(button->IsKindOf(wxCLASSINFO(Knob)));
+  EXPECT_EQ(wxCheckDynamicCast(knob, wxCLASSINFO(Knob)), knob);
   EXPECT_EQ(wxDynamicCast(knob, Knob), knob);
   EXPECT_NE(wxDynamicCast(knob, wxControl), nullptr);
   EXPECT_STREQ(knob->GetClassInfo()->GetClassName(), L"Knob");
