@@ -89,16 +89,19 @@ def main():
     program = sys.argv[1]
     wrapper = sys.argv[2:]
     name = os.path.basename(program)
-    proc = subprocess.Popen(wrapper + [program])
     heard = []
 
     def on_value(event):
         heard.append((event.source.name, event.type))
 
+    # The accessibility bus and its registry come up first, on demand; the
+    # program starts once they are there.
     pyatspi.Registry.registerEventListener(
         on_value, "object:property-change:accessible-value")
+    desktop = pyatspi.Registry.getDesktop(0)
+    poll(lambda: desktop.childCount >= 0, "the registry answers")
+    proc = subprocess.Popen(wrapper + [program])
     try:
-        desktop = pyatspi.Registry.getDesktop(0)
         app = poll(lambda: next((a for a in desktop if a and a.name == name),
                                 None), "the program appears on the bus")
         if not app:
