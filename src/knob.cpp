@@ -191,19 +191,24 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
 bool IsValueFormat(const std::string& format) {
   // printf would stop at a NUL and never see the rest.
   if (format.find('\0') != std::string::npos) return false;
+  const auto digits = [&](std::size_t& i) {
+    const std::size_t start = i;
+    while (i < format.size() &&
+           std::isdigit(static_cast<unsigned char>(format[i])))
+      ++i;
+    return i - start;
+  };
   int conversions = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') continue;
     if (++i < format.size() && format[i] == '%') continue;
     while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
-    while (i < format.size() &&
-           std::isdigit(static_cast<unsigned char>(format[i])))
-      ++i;
+    // Two digits at most: a width or precision in the millions would make
+    // a text of millions of characters, or one printf cannot make at all.
+    if (digits(i) > 2) return false;
     if (i < format.size() && format[i] == '.') {
       ++i;
-      while (i < format.size() &&
-             std::isdigit(static_cast<unsigned char>(format[i])))
-        ++i;
+      if (digits(i) > 2) return false;
     }
     if (i >= format.size() || !std::strchr("fFeEgGaA", format[i])) return false;
     ++conversions;

@@ -164,7 +164,7 @@ Box CircleBox(int centre_x, int centre_y, int radius);
 
 // True when `format` is a printf format that takes exactly one double:
 // text, "%%", and one conversion of f, F, e, E, g, G, a or A with flags
-// (-+ #0), a width and a precision given as digits, and nothing else (no
+// (-+ #0), a width and a precision of at most two digits, and nothing else (no
 // '*', no positional or length modifiers, no other conversion, no NUL).
 bool IsValueFormat(const std::string& format);
 

@@ -349,7 +349,7 @@ namespace {
 
 TEST(KnobValueText, OnlyFormatsOfExactlyOneDoubleAreTaken) {
   for (const char* good : {"%g", "%.1f dB", "%+08.3e", "100%% at %f", "%A",
-                           "%-10.2G x", "% f", "%#.0f"})
+                           "%-10.2G x", "% f", "%#.0f", "%99.99f"})
     EXPECT_TRUE(knob_geometry::IsValueFormat(good)) << good;
   for (const char* bad :
        {"",     "no conversion", "%d",  "%s", "%f %f",    "%*f",  "%.*f",
