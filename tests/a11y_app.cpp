@@ -34,7 +34,11 @@ class A11yFrame : public wxFrame {
       sizer->Add(late);
       panel->Layout();
     });
-    quit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(true); });
+    // Ends the loop too: the program is done whatever windows remain.
+    quit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+      Close(true);
+      wxTheApp->ExitMainLoop();
+    });
     Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent& e) {
       if (e.GetId() == volume->GetId()) ++events;
       ShowStatus();

@@ -204,11 +204,15 @@ def main():
         late = named(app, pyatspi.ROLE_SLIDER, "Late")
         if late:
             check(late.queryValue().currentValue == 1.0, "late knob value 1")
+        pyatspi.Registry.deregisterEventListener(
+            on_value, "object:property-change:accessible-value")
         check(press(app, "Quit"), "pressed Quit")
-        try:
-            code = proc.wait(timeout=TIMEOUT * 2)
-        except subprocess.TimeoutExpired:
-            code = None
+        # Keeps answering the bus while the program shuts down: its bridge
+        # may still talk to this client on the way out.
+        end = time.monotonic() + TIMEOUT * 2
+        while proc.poll() is None and time.monotonic() < end:
+            pump(0.1)
+        code = proc.poll()
         check(code == 0, "the program ended with status 0, got %r" % code)
     finally:
         if proc.poll() is None:
