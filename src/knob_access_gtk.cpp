@@ -113,25 +113,13 @@ void Finalize(GObject* object) {
 
 // The value interface, in its old form and its new one (which alone carries
 // the value text).
-void GetCurrentValue(AtkValue* object, GValue* out) {
+// The value interface's old getters hand a double in a GValue; a knob that
+// is gone reads 0.
+template <double (Knob::*Get)() const>
+void GetDouble(AtkValue* object, GValue* out) {
   Knob* knob = KnobOf(object);
   g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, knob ? knob->GetValue() : 0.0);
-}
-void GetMinimumValue(AtkValue* object, GValue* out) {
-  Knob* knob = KnobOf(object);
-  g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, knob ? knob->GetMinValue() : 0.0);
-}
-void GetMaximumValue(AtkValue* object, GValue* out) {
-  Knob* knob = KnobOf(object);
-  g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, knob ? knob->GetMaxValue() : 0.0);
-}
-void GetMinimumIncrement(AtkValue* object, GValue* out) {
-  Knob* knob = KnobOf(object);
-  g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, knob ? knob->GetStep() : 0.0);
+  g_value_set_double(out, knob ? (knob->*Get)() : 0.0);
 }
 gboolean SetCurrentValue(AtkValue* object, const GValue* in) {
   Knob* knob = KnobOf(object);
@@ -226,10 +214,10 @@ static void knob_accessible_init(KnobAccessible* self) {
 }
 
 static void knob_accessible_value_init(AtkValueIface* iface) {
-  iface->get_current_value = GetCurrentValue;
-  iface->get_maximum_value = GetMaximumValue;
-  iface->get_minimum_value = GetMinimumValue;
-  iface->get_minimum_increment = GetMinimumIncrement;
+  iface->get_current_value = GetDouble<&Knob::GetValue>;
+  iface->get_maximum_value = GetDouble<&Knob::GetMaxValue>;
+  iface->get_minimum_value = GetDouble<&Knob::GetMinValue>;
+  iface->get_minimum_increment = GetDouble<&Knob::GetStep>;
   iface->set_current_value = SetCurrentValue;
   iface->get_value_and_text = GetValueAndText;
   iface->get_range = GetRange;
