@@ -6,7 +6,8 @@
 # UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
 # valgrind's memcheck; the installed package, static and shared, with the
 # embedding example; a smoke run of the benchmarks so that they keep
-# working. Each stage's time is printed at the end.
+# working; the Windows cross build under Wine (KNOB_WINDOWS=0 leaves it
+# out). Each stage's time is printed at the end.
 #
 # Longer runs, one setting away:
 #   KNOB_SOAK_MOTIONS=1000000   the soak test's length (100,000 by default;
@@ -84,6 +85,17 @@ scripts/with-x.sh scripts/embed-test.sh
 
 stage "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
 ./bench.sh --smoke
+
+if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
+  stage "Windows: one-time set-up of wxMSW, GoogleTest and Wine (cached)"
+  scripts/windows-setup.sh
+  stage "Windows: the cross build under Wine with real input"
+  scripts/windows-test.sh
+else
+  stage ""
+  printf '\n=== Windows stage left out (KNOB_WINDOWS=0)\n'
+  times+=("    -   Windows stage left out (KNOB_WINDOWS=0)")
+fi
 
 stage ""
 printf '\n=== time of each stage\n'

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, when any is missing.
-# Usage: scripts/deps.sh run|test|bench
+# Usage: scripts/deps.sh run|test|bench|windows
+# "test" includes the Windows cross build's packages unless KNOB_WINDOWS=0.
 # As root it installs them with apt-get; otherwise it names them and stops.
 set -euo pipefail
 
 common=(g++ cmake make libwxgtk3.2-dev libgtk-3-dev pkg-config libx11-dev xvfb xauth x11-utils xdotool)
-case "${1:-test}" in
+set -- "${1:-test}"
+case "$1" in
   run) packages=("${common[@]}" imagemagick) ;;
   test) packages=("${common[@]}" imagemagick libgtest-dev clang
                   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin
                   libclang-rt-14-dev valgrind pkg-config libbenchmark-dev libxtst-dev) ;;
   bench) packages=("${common[@]}" libbenchmark-dev valgrind) ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  windows) packages=() ;;
+  *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
+# The Windows build: MinGW-w64, Wine, and what apt's source command and the
+# toolkit's configure need.
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+         mingw-w64-tools wine64 dpkg-dev xz-utils make xvfb xauth x11-utils
+         xdotool imagemagick libgtest-dev)
+if [ "$1" = windows ] || { [ "$1" = test ] && [ "${KNOB_WINDOWS:-1}" != 0 ]; }; then
+  packages+=("${windows[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

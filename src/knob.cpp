@@ -1,6 +1,7 @@
 #include "knob.h"
 
 #include <wx/dc.h>
+#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
@@ -282,7 +283,11 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
          style);
 }
 
-Knob::~Knob() { KnobAccess::Detach(*this); }
+Knob::~Knob() {
+  // Destroyed in mid-drag: no capture may outlive the window.
+  if (GetHandle() && HasCapture()) ReleaseMouse();
+  KnobAccess::Detach(*this);
+}
 
 // The default steps, a hundredth and a tenth of the range, computed so that
 // they stay finite for every finite range.
@@ -322,6 +327,10 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   creating = false;
   if (!made) return false;
   SetCanFocus(keyboard_enabled);
+  // Where the port paints straight onto the screen (Windows), the knob
+  // paints its own background into a buffer, so that a drag never shows
+  // the erased window between two pictures.
+  if (!IsDoubleBuffered()) SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScaleDivision(10);
   SetValue(start);
 
@@ -347,6 +356,10 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
           wxFocusEventHandler(Knob::OnFocus));
   Connect(wxID_ANY, wxID_ANY, wxEVT_KILL_FOCUS,
           wxFocusEventHandler(Knob::OnFocus));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_CHAR_HOOK,
+          wxKeyEventHandler(Knob::OnCharHook));
+  Connect(wxID_ANY, wxID_ANY, wxEVT_MOUSE_CAPTURE_LOST,
+          wxMouseCaptureLostEventHandler(Knob::OnCaptureLost));
   // As wx's own controls do: a knob placed without a sizer shows whole. The
   // size event this sends moves the centre to the middle of the new size.
   SetInitialSize(size);
@@ -490,7 +503,23 @@ void Knob::OnSize(wxSizeEvent&) {
 void Knob::OnPaint(wxPaintEvent&) { Render(); }
 
 void Knob::Render() {
-  wxPaintDC dc(this);
+  if (IsDoubleBuffered()) {
+    wxPaintDC dc(this);
+    Draw(dc);
+    return;
+  }
+  // Made in a buffer and shown whole. The buffer starts with no background
+  // and with a memory DC's pen and brush, so it gets the backdrop and the
+  // paint DC's black pen and white brush first.
+  wxBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(BackdropColour()));
+  dc.Clear();
+  dc.SetPen(*wxBLACK_PEN);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  Draw(dc);
+}
+
+void Knob::Draw(wxDC& dc) {
   // A knob given no colours draws with the paint DC's own pen and brush.
   const bool ink = UseForegroundColour() || !IsEnabled();
   if (ink || disc_colour.IsOk()) {
@@ -507,8 +536,14 @@ void Knob::Render() {
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
 }
 
+wxColour Knob::BackdropColour() const {
+  if (UseBgCol() || !GetParent()) return GetBackgroundColour();
+  return GetParent()->GetBackgroundColour();
+}
+
 void Knob::OnFocus(wxFocusEvent& event) {
   Refresh(true, nullptr);
+  KnobAccess::FocusChanged(*this);
   event.Skip();
 }
 
@@ -522,15 +557,36 @@ void Knob::OnMouse(wxMouseEvent& event) {
     const int x = event.GetX();
     const int y = event.GetY();
     if (keyboard_enabled && !HasFocus()) SetFocus();
-    if (knob_geometry::IsInside(centre_x, centre_y, knob_radius, x, y)) {
-      if (drag->state != DragState::kDragging) press = {angle, value};
-      drag->state = DragState::kDragging;
-      drag->last_x = x;
-      drag->last_y = y;
-    }
+    if (knob_geometry::IsInside(centre_x, centre_y, knob_radius, x, y))
+      StartDrag(x, y);
   } else if (type == wxEVT_LEFT_UP) {
-    drag->state = DragState::kIdle;
+    EndDrag();
   }
+}
+
+void Knob::StartDrag(int x, int y) {
+  if (drag->state != DragState::kDragging) press = {angle, value};
+  drag->state = DragState::kDragging;
+  drag->last_x = x;
+  drag->last_y = y;
+  // The release must reach the knob wherever it happens; a press that
+  // re-anchors a drag already holds the mouse.
+  if (!HasCapture()) CaptureMouse();
+}
+
+void Knob::EndDrag() {
+  drag->state = DragState::kIdle;
+  if (HasCapture()) ReleaseMouse();
+}
+
+void Knob::CancelDrag() {
+  EndDrag();
+  Go(press);
+}
+
+void Knob::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  // The toolkit has already let go of the capture.
+  drag->state = DragState::kIdle;
 }
 
 void Knob::OnMouseMove(wxMouseEvent& event) {
@@ -643,12 +699,22 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
         event.Skip();
         break;
       }
-      drag->state = DragState::kIdle;
-      Go(press);
+      CancelDrag();
       break;
     default:
       event.Skip();
   }
+}
+
+void Knob::OnCharHook(wxKeyEvent& event) {
+  // A dialog hears Escape through this event before any key-down reaches
+  // the knob, and would close; during a drag the key is the knob's.
+  if (keyboard_enabled && IsDragging() && !event.HasModifiers() &&
+      event.GetKeyCode() == WXK_ESCAPE) {
+    CancelDrag();
+    return;
+  }
+  event.Skip();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,9 +6,10 @@
 // The user turns it by pressing the left button inside the circle and
 // dragging around its centre: it turns by the angle the pointer sweeps (not
 // to where the pointer points), stops at the ends of the arc, maps its angle
-// linearly to the value and repaints at once. A left release over the knob
-// ends the drag (on GTK a release anywhere does, since the window that got
-// the press keeps the pointer until the release).
+// linearly to the value and repaints at once. The press captures the mouse,
+// so that motion anywhere on the screen keeps turning the knob and the left
+// release ends the drag wherever it happens; a lost capture (another window
+// or a message box taking the mouse) ends the drag where it stands.
 //
 // Angles are radians. Angle 0 points from the centre straight down and a
 // growing angle turns clockwise on the screen; the point at distance r and
@@ -70,6 +71,7 @@
 class wxDC;
 class wxFocusEvent;
 class wxKeyEvent;
+class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxSizeEvent;
@@ -326,7 +328,8 @@ class Knob : public wxControl {
   const std::vector<std::vector<int>>& GetScaleLines() const {
     return scale_lines;
   }
-  // True between a left press inside the circle and a left release.
+  // True from a left press inside the circle to the release, Escape's
+  // cancel or a lost mouse capture.
   bool IsDragging() const;
 
   // Tab reaches the knob only with the keyboard enabled.
@@ -336,6 +339,12 @@ class Knob : public wxControl {
   wxSize DoGetBestSize() const override;
   // Repaints in the grey of a disabled control, or back.
   void DoEnable(bool enable) override;
+#ifdef __WXMSW__
+  // Asks the dialog manager for the arrow and page keys while the keyboard
+  // is enabled, so that they turn the knob instead of moving the focus.
+  WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wparam,
+                          WXLPARAM lparam) override;
+#endif
 
  private:
   // The mouse-drag record.
@@ -351,7 +360,9 @@ class Knob : public wxControl {
 
   // Redraws the whole knob; never skipped.
   void OnPaint(wxPaintEvent& event);
+  // Paints through the port's own buffer (GTK) or one of the knob's.
   void Render();
+  void Draw(wxDC& dc);
   // Moves the centre to the middle of the new size and recomputes the scale.
   void OnSize(wxSizeEvent& event);
   // Left press inside the circle starts or re-anchors a drag; release ends it.
@@ -365,6 +376,20 @@ class Knob : public wxControl {
   void OnKeyDown(wxKeyEvent& event);
   // Shows or hides the focus indicator.
   void OnFocus(wxFocusEvent& event);
+  // Escape during a drag cancels it before a dialog can take the key.
+  void OnCharHook(wxKeyEvent& event);
+  // Another window took the mouse: the drag ends where it stands.
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+  // Starts or re-anchors a drag at (x, y), capturing the mouse.
+  void StartDrag(int x, int y);
+  // Ends a drag, releasing the mouse if the knob holds it.
+  void EndDrag();
+  // Escape's cancel: back to where the drag started.
+  void CancelDrag();
+  // The colour the knob's window shows around the disc: its own background
+  // colour if it has one, else its parent's.
+  wxColour BackdropColour() const;
 
   // The road of a key press to value `v` brought into the range (an
   // assistive client's setting takes it).

@@ -1,7 +1,8 @@
 // The knob's bridge to the platform's assistive technology, kept apart so
 // that the control reads the same on every port. On GTK 3
-// (knob_access_gtk.cpp) every knob presents itself through ATK as a slider;
-// elsewhere (knob_access_none.cpp) the calls do nothing.
+// (knob_access_gtk.cpp) every knob presents itself through ATK as a slider,
+// on Windows (knob_access_msw.cpp) through MSAA as a slider; elsewhere
+// (knob_access_none.cpp) the calls do nothing.
 #ifndef KNOB_ACCESS_H
 #define KNOB_ACCESS_H
 
@@ -15,6 +16,8 @@ struct KnobAccess {
   // The value, its text or the label changed.
   static void ValueChanged(Knob& knob);
   static void NameChanged(Knob& knob);
+  // The knob took or lost the keyboard focus.
+  static void FocusChanged(Knob& knob);
 
   // For the bridge: an assistive client's setting, taking a key's road.
   static void TurnTo(Knob& knob, double v) { knob.TurnTo(v); }

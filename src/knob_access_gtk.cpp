@@ -270,3 +270,6 @@ void KnobAccess::NameChanged(Knob& knob) {
   if (AtkObject* accessible = Existing(widget))
     g_object_notify(G_OBJECT(accessible), "accessible-name");
 }
+
+// GTK's own widget accessible announces the focus.
+void KnobAccess::FocusChanged(Knob&) {}

@@ -5,3 +5,4 @@ void KnobAccess::Attach(Knob&) {}
 void KnobAccess::Detach(Knob&) {}
 void KnobAccess::ValueChanged(Knob&) {}
 void KnobAccess::NameChanged(Knob&) {}
+void KnobAccess::FocusChanged(Knob&) {}

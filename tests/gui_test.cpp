@@ -1,7 +1,6 @@
 #include "gui_test.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -12,11 +11,6 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
-
-// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace gui_test {
 namespace {
@@ -74,36 +68,6 @@ bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {
   return window->GetEventHandler()->ProcessEvent(e);
 }
 
-wxImage GrabScreen(const wxRect& rect) {
-  wxImage image(rect.width, rect.height);
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return wxImage();
-  XImage* x = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
-                        rect.width, rect.height, AllPlanes, ZPixmap);
-  if (x) {
-    for (int row = 0; row < rect.height; ++row)
-      for (int col = 0; col < rect.width; ++col) {
-        const unsigned long p = XGetPixel(x, col, row);
-        image.SetRGB(col, row, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-      }
-    XDestroyImage(x);
-  }
-  XCloseDisplay(display);
-  return x ? image : wxImage();
-}
-
-void TurnWheel(int notches) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return;
-  const unsigned int button = notches > 0 ? 4 : 5;
-  for (int i = 0; i < std::abs(notches); ++i) {
-    XTestFakeButtonEvent(display, button, True, CurrentTime);
-    XTestFakeButtonEvent(display, button, False, CurrentTime);
-  }
-  XFlush(display);
-  XCloseDisplay(display);
-}
-
 void DeliverQueued() { wxTheApp->ProcessPendingEvents(); }
 
 int PaintCount(const wxWindow* window) {
@@ -126,17 +90,7 @@ std::string AssertCatcher::last_message() const { return g_last_assert; }
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  // A caret that does not blink keeps screenshots of the text box repeatable.
-  char config[] = "/tmp/knob-tests-XXXXXX";
-  if (mkdtemp(config)) {
-    const std::string dir = std::string(config) + "/gtk-3.0";
-    mkdir(dir.c_str(), 0700);
-    if (FILE* f = fopen((dir + "/settings.ini").c_str(), "w")) {
-      fputs("[Settings]\ngtk-cursor-blink = false\n", f);
-      fclose(f);
-    }
-    setenv("XDG_CONFIG_HOME", config, 1);
-  }
+  gui_test::SetUpPlatform();
   wxApp::SetInstance(new gui_test::TestApp);
   if (!wxEntryStart(argc, argv)) {
     fprintf(stderr, "cannot start wxWidgets: is there an X server?\n");

@@ -30,12 +30,27 @@ void DeliverQueued();
 // Number of paint events the toolkit has dispatched to `window` so far.
 int PaintCount(const wxWindow* window);
 
-// Turns the X server's wheel by `notches` where the pointer is: up (button
-// 4) for positive counts, down (button 5) for negative ones.
+// Turns the wheel by `notches` where the pointer is, as real input: up
+// (away) for positive counts, down for negative ones. X buttons 4 and 5 on
+// GTK, SendInput on Windows.
 void TurnWheel(int notches);
 
-// The pixels of a rectangle of the screen, read from the X server itself.
+// The pixels of a rectangle of the screen, read from the X server itself
+// (through Wine's screen DC on Windows).
 wxImage GrabScreen(const wxRect& rect);
+
+// Takes the mouse from whichever window holds it, as another program or a
+// message box would: the toolkit reports a lost capture to that window.
+void StealCapture(wxWindow* other);
+
+// The process's resident memory in KiB.
+long ResidentKiB();
+
+// Settles what the platform needs before the toolkit starts.
+void SetUpPlatform();
+
+// True on the ports that draw without anti-aliasing (GDI on Windows).
+bool DrawsAliased();
 
 // Assertions raised by the toolkit while an AssertCatcher lives are counted
 // instead of failing the test.

@@ -93,10 +93,10 @@ TEST(KnobArithmetic, VerticalTravel) {
   EXPECT_DOUBLE_EQ(VerticalTurn(0, 125), -span / 2);
   EXPECT_EQ(VerticalTurn(7, 7), 0.0);
   // Far outside any window: finite, and the sign of the travel.
-  const double far = VerticalTurn(std::numeric_limits<int>::max(),
-                                  std::numeric_limits<int>::min());
-  EXPECT_TRUE(std::isfinite(far));
-  EXPECT_GT(far, 0);
+  const double distant = VerticalTurn(std::numeric_limits<int>::max(),
+                                      std::numeric_limits<int>::min());
+  EXPECT_TRUE(std::isfinite(distant));
+  EXPECT_GT(distant, 0);
 }
 
 // A shown knob with its centre at (84, 84), radius 60, range 0 to 100 and
@@ -510,10 +510,16 @@ TEST_F(KnobInput, ShiftTurnsATenthAsMuchOnEveryInput) {
   gui_test::Pump(60);
   EXPECT_NEAR(knob->GetValue(), 1.5, 1e-9);
   EXPECT_EQ(Events(), 1);
-  // An arrow key and a wheel notch: a tenth of a step each.
-  Type(WXK_UP);
+  sim.KeyUp(WXK_SHIFT);
+  gui_test::Pump(60);
+  // An arrow key and a wheel notch: a tenth of a step each. Shift goes down
+  // again for each (Wine takes the modifiers afresh from the X server after
+  // pointer motion, where a key pressed through SendInput is not down).
+  Type(WXK_UP, wxMOD_SHIFT);
   EXPECT_NEAR(knob->GetValue(), 1.6, 1e-9);
   PointAt(0, 0);
+  sim.KeyDown(WXK_SHIFT);
+  gui_test::Pump(60);
   gui_test::TurnWheel(1);
   EXPECT_TRUE(gui_test::WaitFor([&] {
     return std::fabs(knob->GetValue() - 1.7) < 1e-9;

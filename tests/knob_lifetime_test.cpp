@@ -1,14 +1,13 @@
 // Lifetimes: knobs destroyed with events still queued, frames closed in the
 // middle of a drag, and a long drag that must not grow the process.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -31,13 +30,6 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 using gui_test::SendMouse;
-
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 TEST(KnobLifetime, DestroyedKnobDropsItsQueuedEvents) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "lifetime");
@@ -141,6 +133,10 @@ TEST(KnobSoak, ALongDragDoesNotGrowTheProcess) {
       static_cast<void>(lost);
       e.Skip();
     });
+  // The press captures the mouse, and Windows then reports the pointer
+  // where it really is: put it at the press point, where it turns nothing.
+  wxUIActionSimulator().MouseMove(knob->ClientToScreen(wxPoint(84, 144)));
+  gui_test::Pump(100);
   SendMouse(knob, wxEVT_LEFT_DOWN, 84, 144);
   SendMouse(knob, wxEVT_MOTION, 24, 144);
   gui_test::DeliverQueued();
@@ -153,11 +149,11 @@ TEST(KnobSoak, ALongDragDoesNotGrowTheProcess) {
     SendMouse(knob, wxEVT_MOTION, x, y);
     if (i % 100 == 99) gui_test::DeliverQueued();
     if (i % 5000 == 4999) wxYield();
-    if (i == warm_up) resident_start = ResidentKiB();
+    if (i == warm_up) resident_start = gui_test::ResidentKiB();
   }
   gui_test::DeliverQueued();
   wxYield();
-  const long resident_end = ResidentKiB();
+  const long resident_end = gui_test::ResidentKiB();
   const long paints = gui_test::PaintCount(knob) - paints_before;
   std::printf(
       "soak: %ld motions, %ld repaints, %ld events; resident %ld KiB after "

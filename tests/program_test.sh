@@ -4,6 +4,7 @@
 # fitted to its content, saves a screenshot, then closes the window as a
 # window manager would and checks that the program ends cleanly.
 # Usage: program_test.sh PROGRAM XCLOSE SCREENSHOT.png [TITLE [MIN-W MIN-H]]
+# RUNNER, if set, runs the program (wine64 for a Windows build).
 set -euo pipefail
 program=$1
 xclose=$2
@@ -13,10 +14,10 @@ title=${4:-knob test}
 # the text box.
 min_width=${5:-177}
 min_height=${6:-188}
-"$program" &
+${RUNNER:-} "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+window=$(timeout "${KNOB_WINDOW_TIMEOUT:-20}" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 [ -n "$window" ] || { echo "no window titled '$title'"; exit 1; }
 count=$(xdotool search --onlyvisible --pid "$pid" --name '.' | wc -l)
 [ "$count" -eq 1 ] || { echo "expected one window, found $count"; exit 1; }

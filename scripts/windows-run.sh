@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The body of the Windows stage, on its own X display: the suites through
+# CTest under Wine, then the real program and the embedding example as a
+# user starts and closes them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/windows-env.sh
+# One Wine server for the whole stage, so that each program starts fast.
+"${KNOB_WINE}server" -p 2>/dev/null || wineserver -p
+trap '"${KNOB_WINE}server" -k 2>/dev/null || wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir build/windows --output-on-failure
+export RUNNER=$KNOB_WINE KNOB_WINDOW_TIMEOUT=60
+tests/program_test.sh build/windows/knob-test.exe build/windows-host/xclose \
+  build/windows/knob-test.png
+tests/program_test.sh build/windows-embed/knob-embed.exe \
+  build/windows-host/xclose build/windows/knob-embed.png "knob embed" 354 223

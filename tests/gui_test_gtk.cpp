@@ -1,0 +1,87 @@
+// The helpers that reach GTK and the X server directly: the screen's pixels
+// and the wheel, which wxUIActionSimulator does not turn, and a grab that
+// takes the pointer from the toolkit.
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/window.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "gui_test.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace gui_test {
+
+wxImage GrabScreen(const wxRect& rect) {
+  wxImage image(rect.width, rect.height);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return wxImage();
+  XImage* x = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
+                        rect.width, rect.height, AllPlanes, ZPixmap);
+  if (x) {
+    for (int row = 0; row < rect.height; ++row)
+      for (int col = 0; col < rect.width; ++col) {
+        const unsigned long p = XGetPixel(x, col, row);
+        image.SetRGB(col, row, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+      }
+    XDestroyImage(x);
+  }
+  XCloseDisplay(display);
+  return x ? image : wxImage();
+}
+
+void TurnWheel(int notches) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const unsigned int button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+void SetUpPlatform() {
+  // A caret that does not blink keeps screenshots of the text box repeatable.
+  char config[] = "/tmp/knob-tests-XXXXXX";
+  if (!mkdtemp(config)) return;
+  const std::string dir = std::string(config) + "/gtk-3.0";
+  mkdir(dir.c_str(), 0700);
+  if (FILE* f = fopen((dir + "/settings.ini").c_str(), "w")) {
+    fputs("[Settings]\ngtk-cursor-blink = false\n", f);
+    fclose(f);
+  }
+  setenv("XDG_CONFIG_HOME", config, 1);
+}
+
+bool DrawsAliased() { return false; }
+
+void StealCapture(wxWindow* other) {
+  // A second grab by the same program breaks the first one, which GTK
+  // reports to the window that held it as a broken grab.
+  GdkWindow* window =
+      gtk_widget_get_window(static_cast<GtkWidget*>(other->GetHandle()));
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  if (window &&
+      gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
+                    nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS)
+    gdk_seat_ungrab(seat);
+}
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace gui_test

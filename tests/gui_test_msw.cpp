@@ -1,0 +1,54 @@
+// The helpers that reach Windows directly: the screen's pixels and the
+// wheel, which wxUIActionSimulator does not turn, and a capture taken
+// behind the toolkit's back. Under Wine both end up at
+// the X server: SendInput becomes X input and the screen DC reads X.
+#include <psapi.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/msw/wrapwin.h>
+
+#include <cstdlib>
+
+#include "gui_test.h"
+
+namespace gui_test {
+
+wxImage GrabScreen(const wxRect& rect) {
+  wxBitmap bitmap(rect.width, rect.height, 24);
+  wxMemoryDC memory(bitmap);
+  wxScreenDC screen;
+  memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  memory.SelectObject(wxNullBitmap);
+  return bitmap.ConvertToImage();
+}
+
+void TurnWheel(int notches) {
+  for (int i = 0; i < std::abs(notches); ++i) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData =
+        static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    SendInput(1, &input, sizeof input);
+  }
+}
+
+void SetUpPlatform() {}
+
+bool DrawsAliased() { return true; }
+
+void StealCapture(wxWindow* other) {
+  // Windows tells the window that held the capture that it changed hands.
+  ::SetCapture(static_cast<HWND>(other->GetHandle()));
+  ::ReleaseCapture();
+}
+
+long ResidentKiB() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+    return 0;
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+}
+
+}  // namespace gui_test

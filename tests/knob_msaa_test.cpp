@@ -1,0 +1,177 @@
+// The knob as Windows screen readers see it: an MSAA client asks the knob's
+// window for its client object and reads role, name, value, state and
+// location, and a WinEvent hook hears its value, name and focus changes.
+#include <gtest/gtest.h>
+#include <oleacc.h>
+#include <wx/frame.h>
+#include <wx/msw/wrapwin.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+struct Heard {
+  DWORD event;
+  HWND window;
+  LONG object;
+  LONG child;
+};
+std::vector<Heard> heard;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+                         LONG child, DWORD, DWORD) {
+  heard.push_back({event, window, object, child});
+}
+
+VARIANT Self() {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = CHILDID_SELF;
+  return v;
+}
+
+std::wstring Take(BSTR text) {
+  std::wstring s = text ? std::wstring(text, SysStringLen(text)) : L"";
+  SysFreeString(text);
+  return s;
+}
+
+class KnobMsaa : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame =
+        new wxFrame(nullptr, wxID_ANY, "msaa", wxPoint(0, 0), wxSize(300, 300));
+    auto* panel = new wxPanel(frame);
+    text = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(180, 10));
+    knob = new Knob(panel, wxID_ANY, 2.5, 0, 10, 60);
+    knob->SetLabel("Volume");
+    ASSERT_TRUE(knob->SetValueFormat("%.1f dB"));
+    knob->EnableKeyboard();
+    frame->Show();
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    text->SetFocus();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return text->HasFocus(); }));
+    window = static_cast<HWND>(knob->GetHandle());
+    ASSERT_EQ(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+    ASSERT_NE(object, nullptr);
+    hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnWinEvent,
+                           GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    heard.clear();
+  }
+  void TearDown() override {
+    if (hook) UnhookWinEvent(hook);
+    if (object) object->Release();
+    frame->Destroy();
+    gui_test::Pump(50);
+  }
+  long State() {
+    VARIANT state;
+    VariantInit(&state);
+    EXPECT_EQ(object->get_accState(Self(), &state), S_OK);
+    EXPECT_EQ(state.vt, VT_I4);
+    return state.lVal;
+  }
+  std::wstring Value() {
+    BSTR text = nullptr;
+    EXPECT_EQ(object->get_accValue(Self(), &text), S_OK);
+    return Take(text);
+  }
+  // Lets the loop deliver the hook's calls; tells whether `event` came from
+  // the knob's client object.
+  bool HeardFromKnob(DWORD event) {
+    return gui_test::WaitFor([&] {
+      for (const Heard& h : heard)
+        if (h.event == event && h.window == window &&
+            h.object == OBJID_CLIENT && h.child == CHILDID_SELF)
+          return true;
+      return false;
+    });
+  }
+
+  wxFrame* frame = nullptr;
+  wxTextCtrl* text = nullptr;
+  Knob* knob = nullptr;
+  HWND window = nullptr;
+  IAccessible* object = nullptr;
+  HWINEVENTHOOK hook = nullptr;
+};
+
+TEST_F(KnobMsaa, ASliderWithTheLabelTheValueTextTheStatesAndTheLocation) {
+  VARIANT role;
+  VariantInit(&role);
+  ASSERT_EQ(object->get_accRole(Self(), &role), S_OK);
+  EXPECT_EQ(role.vt, VT_I4);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_SLIDER);
+  BSTR name = nullptr;
+  ASSERT_EQ(object->get_accName(Self(), &name), S_OK);
+  EXPECT_EQ(Take(name), L"Volume");
+  EXPECT_EQ(Value(), L"2.5 dB");
+
+  EXPECT_TRUE(State() & STATE_SYSTEM_FOCUSABLE);
+  EXPECT_FALSE(State() & STATE_SYSTEM_FOCUSED);
+  knob->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  EXPECT_TRUE(State() & STATE_SYSTEM_FOCUSED);
+  VARIANT focus;
+  VariantInit(&focus);
+  ASSERT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_I4);
+  EXPECT_EQ(focus.lVal, CHILDID_SELF);
+  knob->Disable();
+  EXPECT_TRUE(State() & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_FALSE(State() & STATE_SYSTEM_FOCUSABLE);
+  knob->Enable();
+  EXPECT_FALSE(State() & STATE_SYSTEM_UNAVAILABLE);
+  knob->EnableKeyboard(false);
+  EXPECT_FALSE(State() & STATE_SYSTEM_FOCUSABLE);
+
+  long left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(object->accLocation(&left, &top, &width, &height, Self()), S_OK);
+  const wxRect rect = knob->GetScreenRect();
+  EXPECT_EQ(wxRect(left, top, width, height), rect);
+  // The client object at the knob's centre is the knob.
+  VARIANT hit;
+  VariantInit(&hit);
+  const wxPoint centre = knob->ClientToScreen(knob->GetCentre());
+  ASSERT_EQ(object->accHitTest(centre.x, centre.y, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, CHILDID_SELF);
+}
+
+TEST_F(KnobMsaa, EveryValueChangeNameChangeAndFocusIsAnnounced) {
+  knob->ChangeValue(5);
+  EXPECT_TRUE(HeardFromKnob(EVENT_OBJECT_VALUECHANGE)) << "ChangeValue";
+  EXPECT_EQ(Value(), L"5.0 dB");
+  heard.clear();
+  knob->SetLabel("Gain");
+  EXPECT_TRUE(HeardFromKnob(EVENT_OBJECT_NAMECHANGE));
+  BSTR name = nullptr;
+  ASSERT_EQ(object->get_accName(Self(), &name), S_OK);
+  EXPECT_EQ(Take(name), L"Gain");
+  heard.clear();
+  // Real input: a click focuses the knob, a key turns it.
+  wxUIActionSimulator sim;
+  const wxPoint centre = knob->ClientToScreen(knob->GetCentre());
+  sim.MouseMove(centre.x, centre.y + 30);
+  gui_test::Pump(60);
+  sim.MouseClick();
+  EXPECT_TRUE(HeardFromKnob(EVENT_OBJECT_FOCUS)) << "focus";
+  heard.clear();
+  sim.Char(WXK_UP);
+  EXPECT_TRUE(HeardFromKnob(EVENT_OBJECT_VALUECHANGE)) << "a key";
+  EXPECT_EQ(Value(), L"5.1 dB");
+}
+
+}  // namespace
