@@ -8,9 +8,14 @@ source scripts/windows-env.sh
 # One Wine server for the whole stage, so that each program starts fast.
 "${KNOB_WINE}server" -p 2>/dev/null || wineserver -p
 trap '"${KNOB_WINE}server" -k 2>/dev/null || wineserver -k 2>/dev/null || true' EXIT
-ctest --test-dir build/windows --output-on-failure
+# Under Wine every drag step repaints through its GDI, many times slower
+# than GTK: shorter walks and soaks unless told otherwise.
+KNOB_STEPS=${KNOB_STEPS:-2000} KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-20000} \
+  ctest --test-dir build/windows --output-on-failure
 export RUNNER=$KNOB_WINE KNOB_WINDOW_TIMEOUT=60
 tests/program_test.sh build/windows/knob-test.exe build/windows-host/xclose \
   build/windows/knob-test.png
 tests/program_test.sh build/windows-embed/knob-embed.exe \
   build/windows-host/xclose build/windows/knob-embed.png "knob embed" 354 223
+tests/msaa_test.sh build/windows/knob-test.exe \
+  build/windows/tests/msaa_client.exe build/windows-host/xclose

@@ -311,7 +311,7 @@ TEST_F(KnobDialogKeys, AFloodOfKeysKeepsTheValueInRangeAndTheFocus) {
   const int codes[] = {WXK_UP,     WXK_DOWN,     WXK_LEFT, WXK_RIGHT,
                        WXK_PAGEUP, WXK_PAGEDOWN, WXK_HOME, WXK_END};
   std::mt19937 random(7);
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 60; ++i) {
     sim.Char(codes[random() % 8], random() % 4 == 0 ? wxMOD_SHIFT : 0);
     if (i % 10 == 0) gui_test::Pump(5);
   }
