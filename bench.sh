@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh bench
+source scripts/build-env.sh
 if [ ! -f build/release/CMakeCache.txt ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKNOB_BUILD_BENCH=ON \
     -DKNOB_BUILD_TESTS=OFF >/dev/null

@@ -36,10 +36,12 @@ figures() { grep -hE "^(random walk|soak):" "$1/Testing/Temporary/LastTest.log" 
 
 stage "installing what is missing, building"
 scripts/deps.sh test
+source scripts/build-env.sh
 scripts/build.sh
 
+# Each GUI test has an X server of its own, so CTest runs them side by side.
 stage "test suite"
-scripts/with-x.sh ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 figures build
 
 stage "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -52,7 +54,7 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} \
-  scripts/with-x.sh ctest --test-dir build/asan --output-on-failure
+  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)"
 figures build/asan
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 

@@ -5,7 +5,7 @@
 # As root it installs them with apt-get; otherwise it names them and stops.
 set -euo pipefail
 
-common=(g++ cmake make libwxgtk3.2-dev libgtk-3-dev pkg-config libx11-dev xvfb xauth x11-utils xdotool)
+common=(g++ cmake make ccache libwxgtk3.2-dev libgtk-3-dev pkg-config libx11-dev xvfb xauth x11-utils xdotool)
 set -- "${1:-test}"
 case "$1" in
   run) packages=("${common[@]}" imagemagick) ;;

@@ -174,4 +174,38 @@ TEST_F(Frame, TheWholeNumberIsVisible) {
   EXPECT_EQ(differing, 0) << "the first digit is not shown whole";
 }
 
+TEST_F(Frame, AroundTheDiscTheFrameShowsAndNothingErasesTheKnob) {
+  int erases = 0;
+  knob->Bind(wxEVT_ERASE_BACKGROUND, [&](wxEraseEvent& e) {
+    ++erases;
+    e.Skip();
+  });
+  frame->Show();
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  // A repaint with the background erased, as a resize asks for.
+  const int paints = gui_test::PaintCount(knob);
+  erases = 0;
+  knob->Refresh(true);
+  knob->Update();
+  gui_test::Pump(150);
+  EXPECT_GT(gui_test::PaintCount(knob), paints);
+  if (!knob->IsDoubleBuffered()) {
+    // Painting straight onto the screen, the knob paints its background
+    // with the picture, in one piece: nothing erases it in between.
+    EXPECT_EQ(knob->GetBackgroundStyle(), wxBG_STYLE_PAINT);
+    EXPECT_EQ(erases, 0);
+  }
+  const wxImage image = gui_test::GrabScreen(knob->GetScreenRect());
+  ASSERT_TRUE(image.IsOk());
+  const wxColour expected = frame->GetBackgroundColour();
+  const int w = image.GetWidth(), h = image.GetHeight();
+  for (const wxPoint& p : {wxPoint(2, 2), wxPoint(w - 3, 2), wxPoint(2, h - 3),
+                           wxPoint(w - 3, h - 3), wxPoint(w / 2, h - 3)})
+    EXPECT_EQ(wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y),
+                       image.GetBlue(p.x, p.y)),
+              expected)
+        << "at " << p.x << "," << p.y;
+}
+
 }  // namespace

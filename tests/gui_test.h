@@ -49,9 +49,6 @@ long ResidentKiB();
 // Settles what the platform needs before the toolkit starts.
 void SetUpPlatform();
 
-// True on the ports that draw without anti-aliasing (GDI on Windows).
-bool DrawsAliased();
-
 // Assertions raised by the toolkit while an AssertCatcher lives are counted
 // instead of failing the test.
 class AssertCatcher {

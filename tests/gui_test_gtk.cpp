@@ -63,8 +63,6 @@ void SetUpPlatform() {
   setenv("XDG_CONFIG_HOME", config, 1);
 }
 
-bool DrawsAliased() { return false; }
-
 void StealCapture(wxWindow* other) {
   // A second grab by the same program breaks the first one, which GTK
   // reports to the window that held it as a broken grab.

@@ -2,10 +2,11 @@
 // wheel, which wxUIActionSimulator does not turn, and a capture taken
 // behind the toolkit's back. Under Wine both end up at
 // the X server: SendInput becomes X input and the screen DC reads X.
-#include <psapi.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/msw/wrapwin.h>
+// Needs windows.h first.
+#include <psapi.h>
 
 #include <cstdlib>
 
@@ -34,8 +35,6 @@ void TurnWheel(int notches) {
 }
 
 void SetUpPlatform() {}
-
-bool DrawsAliased() { return true; }
 
 void StealCapture(wxWindow* other) {
   // Windows tells the window that held the capture that it changed hands.

@@ -2,12 +2,13 @@
 // window for its client object and reads role, name, value, state and
 // location, and a WinEvent hook hears its value, name and focus changes.
 #include <gtest/gtest.h>
-#include <oleacc.h>
 #include <wx/frame.h>
 #include <wx/msw/wrapwin.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+// Needs windows.h first.
+#include <oleacc.h>
 
 #include <string>
 #include <vector>

@@ -3,8 +3,9 @@
 // client object and prints every slider it finds, one line each:
 //   slider name="..." value="..." state=0x...
 // Exits 1 when the window or no slider is found.
-#include <oleacc.h>
 #include <windows.h>
+// Needs windows.h first.
+#include <oleacc.h>
 
 #include <cstdio>
 #include <string>

@@ -1,0 +1,7 @@
+# Sourced by the scripts that build: compile through ccache where it is
+# installed, so that a fresh clone rebuilds from the cache outside it
+# (${XDG_CACHE_HOME:-$HOME/.cache}/ccache). CMake takes these as the
+# default compiler launchers of every build it configures.
+if command -v ccache >/dev/null 2>&1; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
