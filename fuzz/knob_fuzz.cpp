@@ -2,7 +2,7 @@
 // between two pointer positions and the angle-to-value mapping, checked
 // against exact 128-bit references and the knob's invariants; and the
 // arithmetic of the further inputs: steps, wheel notches, vertical travel;
-// and the checking of value text formats.
+// the logarithmic and power maps; and the checking of value text formats.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -172,6 +172,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(kMinAngle <= p->angle && p->angle <= kMaxAngle && lo <= p->value &&
                 p->value <= hi,
             "a vertical turn stays on the arc and in the range");
+  }
+
+  // The maps, logarithmic where the range allows and a power curve through a
+  // fuzzed mid value: the ends exact, every value in the range, monotone
+  // between parts that differ by more than rounding, and turns through
+  // them on the arc.
+  {
+    std::vector<ValueMap> maps{ValueMap{}};
+    if (lo > 0 && lo < hi) maps.push_back({ValueMap::Kind::Logarithmic, 1});
+    if (const std::optional<ValueMap> mid = MidValueMap(step, lo, hi))
+      maps.push_back(*mid);
+    const double p1 = (angle - kMinAngle) / (kMaxAngle - kMinAngle);
+    const double p2 = std::fabs(static_cast<double>(rotation)) / 2147483648.0;
+    for (const ValueMap& map : maps) {
+      Check(MapValue(map, 0, lo, hi) == lo && MapValue(map, 1, lo, hi) == hi,
+            "a map's ends are exact");
+      const double v1 = MapValue(map, p1, lo, hi);
+      const double v2 = MapValue(map, p2, lo, hi);
+      Check(lo <= v1 && v1 <= hi && lo <= v2 && v2 <= hi,
+            "a mapped value stays in the range");
+      if (p2 - p1 > 1e-12) Check(v1 <= v2, "a map is monotone");
+      if (p1 - p2 > 1e-12) Check(v2 <= v1, "a map is monotone");
+      const double back = MapPart(map, v1, lo, hi);
+      Check(0 <= back && back <= 1, "a value's part lies on the arc");
+      Check(MappedAngle(map, v1, lo, hi) >= kMinAngle &&
+                MappedAngle(map, v1, lo, hi) <= kMaxAngle,
+            "a mapped angle lies on the arc");
+      if (turn)
+        if (const std::optional<Position> p = Turn(angle, *turn, lo, hi, map))
+          Check(kMinAngle <= p->angle && p->angle <= kMaxAngle &&
+                    lo <= p->value && p->value <= hi,
+                "a turn through a map stays on the arc and in the range");
+    }
   }
 
   const double a = AngleForValue(lo + (hi - lo) * 0.5, lo, hi);

@@ -6,12 +6,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <limits>
 
 #include "knob_access.h"
 
@@ -20,228 +15,6 @@ wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 // Class information of its own, so that wxDynamicCast, XRCCTRL and
 // wxCreateDynamicObject("Knob") tell a knob from any other control.
 wxIMPLEMENT_DYNAMIC_CLASS(Knob, wxControl);
-
-// ---------------------------------------------------------------------------
-// Geometry
-// ---------------------------------------------------------------------------
-
-namespace knob_geometry {
-
-namespace {
-
-constexpr double kAngleSpan = kMaxAngle - kMinAngle;
-constexpr double kQuarterTurn = 1.5707963267948966;  // pi/2
-
-std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
-
-}  // namespace
-
-double AngleForValue(double value, double min_value, double max_value) {
-  if (max_value == min_value) return kMinAngle;
-  const double offset = value - min_value;
-  double turned = (offset * kAngleSpan) / (max_value - min_value);
-  // For offsets near the largest double the product overflows; dividing
-  // first keeps it finite.
-  if (std::isinf(turned) && std::isfinite(offset))
-    turned = offset / (max_value - min_value) * kAngleSpan;
-  // Rounding may not leave the arc.
-  return std::clamp(turned + kMinAngle, kMinAngle, kMaxAngle);
-}
-
-double ValueForAngle(double angle, double min_value, double max_value) {
-  const double span = max_value - min_value;
-  double part = span * (angle - kMinAngle) / kAngleSpan;
-  // For spans near the largest double the product overflows; dividing
-  // first keeps it finite.
-  if (std::isinf(part) && std::isfinite(span))
-    part = span * ((angle - kMinAngle) / kAngleSpan);
-  const double v = min_value + part;
-  // The quotient can round one unit past the end of the range, which SetValue
-  // would then refuse although the knob turned.
-  if (min_value <= max_value) return std::clamp(v, min_value, max_value);
-  return v;
-}
-
-int BestSide(int radius) {
-  // The double 2.8 lies just below 2.8, so the exact product of an integer
-  // with it is never an integer. The rounded product p may be one; fma gives
-  // the exact rounding error, which tells on which side of p the exact product
-  // lies. A non-integer p has no integer within its rounding error.
-  const double p = radius * 2.8;
-  const double error = std::fma(static_cast<double>(radius), 2.8, -p);
-  double side = std::trunc(p);
-  if (side == p) {
-    if (p > 0 && error < 0) side -= 1;
-    if (p < 0 && error > 0) side += 1;
-  }
-  // Radii beyond Knob::kMaxRadius are not the knob's; keep them defined.
-  constexpr double kIntMin = std::numeric_limits<int>::min();
-  constexpr double kIntMax = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(side, kIntMin, kIntMax));
-}
-
-void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
-                  int centre_y, int radius, int division) {
-  if (division < 1) {
-    lines.clear();
-    return;
-  }
-  const double step = kAngleSpan / division;
-  const double tick_length = radius * 0.25;
-  const double gap = radius * 0.1;
-  // Reuses the entries' storage when the number of ticks stays the same.
-  lines.assign(static_cast<std::size_t>(division) + 1, std::vector<int>(4, 0));
-  double a = kMinAngle;
-  for (std::vector<int>& line : lines) {
-    const double inner = gap + radius;
-    const double outer = tick_length + inner;
-    const double s = std::sin(a);
-    const double c = std::cos(a);
-    line[0] = static_cast<int>(centre_x - inner * s);
-    line[1] = static_cast<int>(inner * c + centre_y);
-    line[2] = static_cast<int>(centre_x - s * outer);
-    line[3] = static_cast<int>(outer * c + centre_y);
-    a = a + step;
-  }
-}
-
-bool IsInside(int centre_x, int centre_y, int radius, int x, int y) {
-  // 64-bit arithmetic: the squares of far-away pointer positions or of a large
-  // radius overflow 32 bits. Rejecting points outside the bounding square
-  // first keeps the sum of squares below 2^63 for every int input.
-  const auto dx =
-      static_cast<std::uint64_t>(Magnitude(std::int64_t{centre_x} - x));
-  const auto dy =
-      static_cast<std::uint64_t>(Magnitude(std::int64_t{centre_y} - y));
-  const auto r = static_cast<std::uint64_t>(Magnitude(radius));
-  if (dx > r || dy > r) return false;
-  return dx * dx + dy * dy <= r * r;
-}
-
-std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
-                                 int from_y, int to_x, int to_y) {
-  const std::int64_t px = std::int64_t{from_x} - centre_x;
-  const std::int64_t py = std::int64_t{from_y} - centre_y;
-  const std::int64_t qx = std::int64_t{to_x} - centre_x;
-  const std::int64_t qy = std::int64_t{to_y} - centre_y;
-  double cross = 0;
-  double dot = 0;
-  constexpr std::int64_t kExact = std::numeric_limits<std::int32_t>::max();
-  if (std::max({Magnitude(px), Magnitude(py), Magnitude(qx), Magnitude(qy)}) <=
-      kExact) {
-    // Exact: each product stays below 2^62.
-    const std::int64_t c = px * qy - py * qx;
-    if (c == 0) return std::nullopt;
-    const std::int64_t d = px * qx + py * qy;
-    if (d == 0) return c > 0 ? kQuarterTurn : -kQuarterTurn;
-    cross = static_cast<double>(c);
-    dot = static_cast<double>(d);
-  } else {
-    // Only positions more than 2^31 pixels from the centre get here; doubles
-    // keep the direction without overflow.
-    cross = static_cast<double>(px) * static_cast<double>(qy) -
-            static_cast<double>(py) * static_cast<double>(qx);
-    if (cross == 0) return std::nullopt;
-    dot = static_cast<double>(px) * static_cast<double>(qx) +
-          static_cast<double>(py) * static_cast<double>(qy);
-  }
-  return std::atan2(cross, dot);
-}
-
-double VerticalTurn(int from_y, int to_y) {
-  const double travel = static_cast<double>(std::int64_t{from_y} - to_y);
-  return travel * kAngleSpan / kVerticalTravel;
-}
-
-double StepValue(double value, double count, double step, double min_value,
-                 double max_value) {
-  if (!(min_value <= max_value) || !(step > 0) || !std::isfinite(step) ||
-      std::isnan(count))
-    return value;
-  // On the grid the next value is computed from min_value afresh, so that
-  // rounding does not pile up over many steps (-1 + 50 steps of 0.02 is 0).
-  const double n = std::round((value - min_value) / step);
-  double next = value + count * step;
-  if (std::isfinite(n) &&
-      std::fabs(min_value + n * step - value) <= step * 1e-9)
-    next = min_value + (n + count) * step;
-  if (std::isnan(next)) return value;
-  return std::clamp(next, min_value, max_value);
-}
-
-long long WheelNotches(long long& wheel, int delta) {
-  const long long notch = delta > 0 ? delta : 120;
-  const long long whole = wheel / notch;
-  wheel -= whole * notch;
-  return whole;
-}
-
-std::optional<Position> Turn(double angle, double turn, double min_value,
-                             double max_value) {
-  const double next = angle + turn;
-  if (kMinAngle <= next && next <= kMaxAngle)
-    return Position{next, ValueForAngle(next, min_value, max_value)};
-  if (next < kMinAngle) {
-    if (angle == kMinAngle) return std::nullopt;
-    return Position{kMinAngle, min_value};
-  }
-  if (angle == kMaxAngle) return std::nullopt;
-  return Position{kMaxAngle, max_value};
-}
-
-bool IsValueFormat(const std::string& format) {
-  // printf would stop at a NUL and never see the rest.
-  if (format.find('\0') != std::string::npos) return false;
-  const auto digits = [&](std::size_t& i) {
-    const std::size_t start = i;
-    while (i < format.size() &&
-           std::isdigit(static_cast<unsigned char>(format[i])))
-      ++i;
-    return i - start;
-  };
-  int conversions = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%') continue;
-    if (++i < format.size() && format[i] == '%') continue;
-    while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
-    // Two digits at most: a width or precision in the millions would make
-    // a text of millions of characters, or one printf cannot make at all.
-    if (digits(i) > 2) return false;
-    if (i < format.size() && format[i] == '.') {
-      ++i;
-      if (digits(i) > 2) return false;
-    }
-    if (i >= format.size() || !std::strchr("fFeEgGaA", format[i])) return false;
-    ++conversions;
-  }
-  return conversions == 1;
-}
-
-std::string FormatValue(const std::string& format, double v) {
-  if (!IsValueFormat(format)) return std::string();
-  // Checked above: the format takes exactly one double.
-  const int length = std::snprintf(nullptr, 0, format.c_str(), v);
-  if (length < 0) return std::string();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), v);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
-Box CircleBox(int centre_x, int centre_y, int radius) {
-  return Box{centre_x - radius, centre_y - radius, 2 * radius, 2 * radius};
-}
-
-Box IndicatorBox(int centre_x, int centre_y, int radius, double angle) {
-  const double x = centre_x + std::sin(angle) * (radius * -0.8);
-  const double y = centre_y + std::cos(angle) * (radius * 0.8);
-  const int d = static_cast<int>(radius * 0.1);
-  const int cx = static_cast<int>(x);
-  const int cy = static_cast<int>(y);
-  return Box{cx - d, cy - d, 2 * d, 2 * d};
-}
-
-}  // namespace knob_geometry
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -411,6 +184,44 @@ void Knob::TurnTo(double v) {
 void Knob::SetStep(double step, double page) {
   if (step > 0 && std::isfinite(step)) step_size = step;
   if (page > 0 && std::isfinite(page)) page_size = page;
+  steps_in_value_units = true;
+}
+
+bool Knob::SetLogarithmic() {
+  if (!(0 < min_value && min_value < max_value && std::isfinite(max_value)))
+    return false;
+  SetMap({knob_geometry::ValueMap::Kind::Logarithmic, 1});
+  return true;
+}
+
+bool Knob::SetMidValue(double mid) {
+  const std::optional<knob_geometry::ValueMap> map =
+      knob_geometry::MidValueMap(mid, min_value, max_value);
+  if (!map) return false;
+  SetMap(*map);
+  return true;
+}
+
+void Knob::SetLinear() { SetMap({}); }
+
+void Knob::SetMap(const knob_geometry::ValueMap& map) {
+  value_map = map;
+  // The value stays; the indicator moves to where the new map shows it.
+  if (min_value <= max_value) angle = At(value).angle;
+  Refresh(false, nullptr);
+}
+
+double Knob::Stepped(double count, bool page, double fine) const {
+  if (steps_in_value_units || value_map.IsLinear())
+    return knob_geometry::StepValue(value, count,
+                                    (page ? page_size : step_size) * fine,
+                                    min_value, max_value);
+  // Under a map, until SetStep says otherwise, steps are parts of the arc.
+  const double part =
+      knob_geometry::MapPart(value_map, value, min_value, max_value);
+  const double next = knob_geometry::StepValue(
+      part, count, (page ? kPagePart : kStepPart) * fine, 0, 1);
+  return knob_geometry::MapValue(value_map, next, min_value, max_value);
 }
 
 void Knob::EnableKeyboard(bool enable) {
@@ -609,7 +420,7 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   // Each step turns by its own motion only, so Shift can change mid-drag.
   if (fine_enabled) *turn *= Fine(event.ShiftDown());
   std::optional<knob_geometry::Position> next =
-      knob_geometry::Turn(angle, *turn, min_value, max_value);
+      knob_geometry::Turn(angle, *turn, min_value, max_value, value_map);
   if (!next) return;
   // A vertical drag moves by whole pixels of 1/250 of the arc: one that
   // lands within rounding of an end lands on it, value and all.
@@ -639,10 +450,9 @@ void Knob::OnWheel(wxMouseEvent& event) {
     return;
   }
   const double direction = event.GetWheelRotation() > 0 ? 1 : -1;
-  const double step = step_size * Fine(event.ShiftDown());
+  const double fine = Fine(event.ShiftDown());
   // At the end the wheel turns towards, the page around keeps scrolling.
-  const knob_geometry::Position one = At(
-      knob_geometry::StepValue(value, direction, step, min_value, max_value));
+  const knob_geometry::Position one = At(Stepped(direction, false, fine));
   if (one.value == value && one.angle == angle) {
     wheel = 0;
     event.Skip();
@@ -651,9 +461,7 @@ void Knob::OnWheel(wxMouseEvent& event) {
   wheel += event.GetWheelRotation();
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
-  if (notches != 0)
-    Go(At(knob_geometry::StepValue(value, static_cast<double>(notches), step,
-                                   min_value, max_value)));
+  if (notches != 0) Go(At(Stepped(static_cast<double>(notches), false, fine)));
 }
 
 void Knob::OnKeyDown(wxKeyEvent& event) {
@@ -662,29 +470,29 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
     return;
   }
   const double fine = Fine(event.ShiftDown());
-  auto by = [&](double count, double step) {
-    Go(At(knob_geometry::StepValue(value, count, step, min_value, max_value)));
+  auto by = [&](double count, bool page) {
+    Go(At(Stepped(count, page, page ? 1.0 : fine)));
   };
   switch (event.GetKeyCode()) {
     case WXK_UP:
     case WXK_RIGHT:
     case WXK_NUMPAD_UP:
     case WXK_NUMPAD_RIGHT:
-      by(1, step_size * fine);
+      by(1, false);
       break;
     case WXK_DOWN:
     case WXK_LEFT:
     case WXK_NUMPAD_DOWN:
     case WXK_NUMPAD_LEFT:
-      by(-1, step_size * fine);
+      by(-1, false);
       break;
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP:
-      by(1, page_size);
+      by(1, true);
       break;
     case WXK_PAGEDOWN:
     case WXK_NUMPAD_PAGEDOWN:
-      by(-1, page_size);
+      by(-1, true);
       break;
     case WXK_HOME:
     case WXK_NUMPAD_HOME:
@@ -739,7 +547,7 @@ knob_geometry::Position Knob::At(double v) const {
   // stops, so that "already at the end" means the same on every road.
   if (v == max_value && min_value < max_value) return {max_angle, v};
   if (v == min_value) return {min_angle, v};
-  return {knob_geometry::AngleForValue(v, min_value, max_value), v};
+  return {knob_geometry::MappedAngle(value_map, v, min_value, max_value), v};
 }
 
 double Knob::Fine(bool shift) const {

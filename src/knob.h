@@ -68,6 +68,8 @@
 #include <string>
 #include <vector>
 
+#include "knob_geometry.h"
+
 class wxDC;
 class wxFocusEvent;
 class wxKeyEvent;
@@ -86,98 +88,6 @@ wxDECLARE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 //     EVT_KNOB_UPDATED(wxID_ANY, MyFrame::OnKnob)
 #define EVT_KNOB_UPDATED(id, fn) \
   wx__DECLARE_EVT1(myEVT_KNOB_UPDATED, id, wxCommandEventHandler(fn))
-
-// The knob's geometry as plain functions, usable without a window. Pixel
-// coordinates are ints in the knob's window; every conversion from a computed
-// double to a pixel truncates toward zero.
-namespace knob_geometry {
-
-// Ends of the scale: pi/6 and 11pi/6.
-inline constexpr double kMinAngle = 0.5235987755982988;
-inline constexpr double kMaxAngle = 5.759586531581287;
-
-// A box as DrawEllipse takes it: left, top, width, height.
-struct Box {
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-// The angle that shows `value` in [min_value, max_value]. An empty range
-// (min == max) gives kMinAngle.
-double AngleForValue(double value, double min_value, double max_value);
-
-// The value that `angle` on the arc stands for. Rounding never takes it past
-// the ends of a well-ordered range.
-double ValueForAngle(double angle, double min_value, double max_value);
-
-// Side of the knob's preferred square: trunc of the exact product of the
-// radius and the double 2.8 (radius 60 gives 167, not 168).
-int BestSide(int radius);
-
-// Recomputes the tick segments into `lines`: division + 1 entries of four
-// ints (inner x, inner y, outer x, outer y) from kMinAngle in steps of
-// (kMaxAngle - kMinAngle) / division, each running radially from 1.1 to
-// 1.35 times the radius. The angles are accumulated by repeated addition.
-// A division below 1 leaves no ticks.
-void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
-                  int centre_y, int radius, int division);
-
-// True when (x, y) lies inside or on the circle of `radius` about the centre.
-bool IsInside(int centre_x, int centre_y, int radius, int x, int y);
-
-// The signed angle the pointer swept around the centre from (from_x, from_y)
-// to (to_x, to_y): positive clockwise on the screen, strictly between -pi and
-// pi. Empty when the two vectors are collinear or one of them is zero.
-std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
-                                 int from_y, int to_x, int to_y);
-
-// The turn of a vertical drag from y `from_y` to `to_y`: upwards turns up,
-// kVerticalTravel pixels turn the whole arc.
-inline constexpr int kVerticalTravel = 250;
-double VerticalTurn(int from_y, int to_y);
-
-// The value `count` steps of `step` (negative to turn down) from `value`,
-// kept in [min_value, max_value]. A value on the grid of steps from
-// min_value stays on it exactly, however many steps are taken one by one;
-// any other value moves by count times step. A range with min above max,
-// a step that is not a finite number or a count that is not a number leave
-// the value as it is.
-double StepValue(double value, double count, double step, double min_value,
-                 double max_value);
-
-// The turn of `wheel` accumulated rotation, in whole notches of `delta`:
-// returns the whole notches and leaves the fraction in `wheel`. A delta that
-// is not positive counts as the usual 120.
-long long WheelNotches(long long& wheel, int delta);
-
-// Where a knob at `angle` ends up after turning by `turn`, kept on the arc.
-struct Position {
-  double angle;
-  double value;
-};
-// Empty when the knob already stands at the end it would pass.
-std::optional<Position> Turn(double angle, double turn, double min_value,
-                             double max_value);
-
-// The outer circle's box.
-Box CircleBox(int centre_x, int centre_y, int radius);
-
-// True when `format` is a printf format that takes exactly one double:
-// text, "%%", and one conversion of f, F, e, E, g, G, a or A with flags
-// (-+ #0), a width and a precision of at most two digits, and nothing else (no
-// '*', no positional or length modifiers, no other conversion, no NUL).
-bool IsValueFormat(const std::string& format);
-
-// `v` printed with a format that IsValueFormat accepts.
-std::string FormatValue(const std::string& format, double v);
-
-// The indicator dot's box: a disc of radius / 10 centred 0.8 radius from the
-// centre in the direction of `angle`.
-Box IndicatorBox(int centre_x, int centre_y, int radius, double angle);
-
-}  // namespace knob_geometry
 
 // Draws a knob on any DC with the DC's current pen and brush (a paint DC
 // starts with a black one-pixel pen and a white brush): the outer circle, one
@@ -202,6 +112,9 @@ class Knob : public wxControl {
   static constexpr int kMaxScaleDivision = 10000;
   // Fine turning (Shift held) turns by this part of the usual amount.
   static constexpr double kFineFactor = 0.1;
+  // The parts of the arc of a step and a page under a map, until SetStep.
+  static constexpr double kStepPart = 0.01;
+  static constexpr double kPagePart = 0.1;
 
   // How a left drag inside the disc turns the knob.
   enum class DragMode {
@@ -243,8 +156,9 @@ class Knob : public wxControl {
 
   // The value units of one small step (arrow keys, a wheel notch) and of one
   // page (Page Up/Down). A step that is not a finite positive number is
-  // ignored, the other one still taken. Create sets a hundredth and a tenth
-  // of the range.
+  // ignored, the other one still taken. Until it is called, a step is a
+  // hundredth and a page a tenth of the arc: of the range, for the linear
+  // map.
   void SetStep(double step, double page);
   double GetStep() const { return step_size; }
   double GetPageStep() const { return page_size; }
@@ -270,6 +184,23 @@ class Knob : public wxControl {
   // releasing Shift mid-drag never makes the indicator jump.
   void EnableFineTurning(bool enable = true);
   bool IsFineTurningEnabled() const { return fine_enabled; }
+
+  // How the indicator's place on the arc maps to the value. Each keeps the
+  // value, moves the indicator to where the new map shows it, repaints and
+  // queues no event; every input goes through the map. The ticks stay
+  // equally spaced along the arc.
+  //
+  // Logarithmic: the value grows geometrically, min (max / min)^p at part p
+  // of the arc (a frequency from 20 Hz to 20 kHz stands at 632.456 Hz at
+  // the top). Refused (false, nothing changed) unless 0 < min < max.
+  bool SetLogarithmic();
+  // A power curve, min + (max - min) p^k, that puts `mid` at the top of the
+  // arc (a gain of -60 to +12 dB with -12 dB at the top). Refused unless
+  // min < mid < max.
+  bool SetMidValue(double mid);
+  // Back to the linear map, the default.
+  void SetLinear();
+  const knob_geometry::ValueMap& GetValueMap() const { return value_map; }
 
   // How a left drag turns the knob; DragMode::Circular unless set.
   void SetDragMode(DragMode mode) { drag_mode = mode; }
@@ -402,6 +333,10 @@ class Knob : public wxControl {
   bool Go(const knob_geometry::Position& p);
   // Where the knob stands for value `v`.
   knob_geometry::Position At(double v) const;
+  // The value `count` steps (pages) from the current one, Shift's `fine`
+  // factor taken.
+  double Stepped(double count, bool page, double fine) const;
+  void SetMap(const knob_geometry::ValueMap& map);
   // The factor of a turn made with Shift held or not.
   double Fine(bool shift) const;
 
@@ -425,6 +360,9 @@ class Knob : public wxControl {
   long long wheel = 0;
   double step_size = 0.0;
   double page_size = 0.0;
+  // True once SetStep was called: steps are value units under every map.
+  bool steps_in_value_units = false;
+  knob_geometry::ValueMap value_map;
   std::optional<double> default_value;
   DragMode drag_mode = DragMode::Circular;
   bool keyboard_enabled = false;

@@ -72,11 +72,15 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                                   Knob::kMinScaleDivision,
                                   Knob::kMaxScaleDivision));
 
-  const double step = GetDouble("step", knob->GetStep());
-  const double page = GetDouble("page", knob->GetPageStep());
-  if (!(step > 0)) ReportParamError("step", "a step must be above 0");
-  if (!(page > 0)) ReportParamError("page", "a page must be above 0");
-  knob->SetStep(step, page);
+  // Steps given in value units; without them a map's steps stay parts of
+  // the arc.
+  if (HasParam("step") || HasParam("page")) {
+    const double step = GetDouble("step", knob->GetStep());
+    const double page = GetDouble("page", knob->GetPageStep());
+    if (!(step > 0)) ReportParamError("step", "a step must be above 0");
+    if (!(page > 0)) ReportParamError("page", "a page must be above 0");
+    knob->SetStep(step, page);
+  }
   knob->EnableKeyboard(GetBool("keyboard"));
   knob->EnableWheel(GetBool("wheel"));
   knob->EnableFineTurning(GetBool("fine"));

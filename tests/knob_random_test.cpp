@@ -181,7 +181,8 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       }
       if (moved && !escape) {
         ASSERT_NEAR(knob->GetAngle(),
-                    knob_geometry::AngleForValue(knob->GetValue(), lo, hi),
+                    knob_geometry::MappedAngle(knob->GetValueMap(),
+                                               knob->GetValue(), lo, hi),
                     1e-12)
             << where;
       }
@@ -193,13 +194,15 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       const bool accepted = lo <= v && v <= hi;
       ASSERT_EQ(knob->GetValue(), accepted ? v : value_before) << where;
       if (accepted) {
-        ASSERT_NEAR(knob->GetAngle(), knob_geometry::AngleForValue(v, lo, hi),
+        ASSERT_NEAR(knob->GetAngle(),
+                    knob_geometry::MappedAngle(knob->GetValueMap(), v, lo, hi),
                     1e-12)
             << where;
       }
     } else if (action == 14) {
+      bool continue_checks = true;
       // The settings of the further inputs, with hostile arguments.
-      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+      switch (std::uniform_int_distribution<int>(0, 6)(random)) {
         case 0: {
           const double step_before = knob->GetStep();
           const double page_before = knob->GetPageStep();
@@ -231,12 +234,43 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
         case 4:
           knob->EnableFineTurning(coin());
           break;
+        case 5: {
+          // A map: the value stays and the indicator follows it.
+          const int which = std::uniform_int_distribution<int>(0, 2)(random);
+          bool taken = true;
+          if (which == 0) {
+            knob->SetLinear();
+          } else if (which == 1) {
+            taken = knob->SetLogarithmic();
+            ASSERT_EQ(taken, 0 < lo && lo < hi) << where;
+          } else {
+            const double mid = coin() ? pick(hostile_doubles)
+                                      : std::uniform_real_distribution<double>(
+                                            lo - 1, hi + 1)(random);
+            taken = knob->SetMidValue(mid);
+            if (!(lo < mid && mid < hi)) {
+              ASSERT_FALSE(taken) << where << " " << mid;
+            }
+          }
+          ASSERT_EQ(knob->GetValue(), value_before) << where;
+          if (taken) {
+            ASSERT_NEAR(knob->GetAngle(),
+                        knob_geometry::MappedAngle(knob->GetValueMap(),
+                                                   value_before, lo, hi),
+                        1e-12)
+                << where;
+          }
+          continue_checks = false;
+          break;
+        }
         default:
           knob->SetDragMode(coin() ? Knob::DragMode::Vertical
                                    : Knob::DragMode::Circular);
       }
       ASSERT_EQ(knob->GetValue(), value_before) << where;
-      ASSERT_EQ(knob->GetAngle(), angle_before) << where;
+      if (continue_checks) {
+        ASSERT_EQ(knob->GetAngle(), angle_before) << where;
+      }
     } else {
       const int n = std::uniform_int_distribution<int>(0, 1)(random)
                         ? std::uniform_int_distribution<int>(-3, 40)(random)
@@ -264,10 +298,14 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     ASSERT_GE(v, lo) << where;
     ASSERT_LE(v, hi) << where;
     if (turned) {
-      const double linear =
-          lo + (hi - lo) * (a - knob->GetMinAngle()) /
-                   (knob->GetMaxAngle() - knob->GetMinAngle());
-      ASSERT_NEAR(v, linear, 1e-12 * (hi - lo)) << where;
+      // Tied to the angle through the knob's map (the linear one: exactly
+      // the linear formula).
+      const double mapped = knob_geometry::MapValue(
+          knob->GetValueMap(),
+          (a - knob->GetMinAngle()) /
+              (knob->GetMaxAngle() - knob->GetMinAngle()),
+          lo, hi);
+      ASSERT_NEAR(v, mapped, 1e-12 * (hi - lo)) << where;
     }
     const auto& lines = knob->GetScaleLines();
     ASSERT_EQ(lines.size(), knob->GetScaleDivision() + 1u) << where;
@@ -287,6 +325,8 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomWalk,
                          ::testing::Values(std::make_pair(0.0, 100.0),
                                            std::make_pair(-1.0, 1.0),
-                                           std::make_pair(-1e300, 1e300)));
+                                           std::make_pair(-1e300, 1e300),
+                                           // Where a logarithmic map fits.
+                                           std::make_pair(20.0, 20000.0)));
 
 }  // namespace

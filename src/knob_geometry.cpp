@@ -1,0 +1,299 @@
+#include "knob_geometry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+// ---------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------
+
+namespace knob_geometry {
+
+namespace {
+
+constexpr double kAngleSpan = kMaxAngle - kMinAngle;
+constexpr double kQuarterTurn = 1.5707963267948966;  // pi/2
+
+std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+double AngleForValue(double value, double min_value, double max_value) {
+  if (max_value == min_value) return kMinAngle;
+  const double offset = value - min_value;
+  double turned = (offset * kAngleSpan) / (max_value - min_value);
+  // For offsets near the largest double the product overflows; dividing
+  // first keeps it finite.
+  if (std::isinf(turned) && std::isfinite(offset))
+    turned = offset / (max_value - min_value) * kAngleSpan;
+  // Rounding may not leave the arc.
+  return std::clamp(turned + kMinAngle, kMinAngle, kMaxAngle);
+}
+
+double ValueForAngle(double angle, double min_value, double max_value) {
+  const double span = max_value - min_value;
+  double part = span * (angle - kMinAngle) / kAngleSpan;
+  // For spans near the largest double the product overflows; dividing
+  // first keeps it finite.
+  if (std::isinf(part) && std::isfinite(span))
+    part = span * ((angle - kMinAngle) / kAngleSpan);
+  const double v = min_value + part;
+  // The quotient can round one unit past the end of the range, which SetValue
+  // would then refuse although the knob turned.
+  if (min_value <= max_value) return std::clamp(v, min_value, max_value);
+  return v;
+}
+
+int BestSide(int radius) {
+  // The double 2.8 lies just below 2.8, so the exact product of an integer
+  // with it is never an integer. The rounded product p may be one; fma gives
+  // the exact rounding error, which tells on which side of p the exact product
+  // lies. A non-integer p has no integer within its rounding error.
+  const double p = radius * 2.8;
+  const double error = std::fma(static_cast<double>(radius), 2.8, -p);
+  double side = std::trunc(p);
+  if (side == p) {
+    if (p > 0 && error < 0) side -= 1;
+    if (p < 0 && error > 0) side += 1;
+  }
+  // Radii beyond Knob::kMaxRadius are not the knob's; keep them defined.
+  constexpr double kIntMin = std::numeric_limits<int>::min();
+  constexpr double kIntMax = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(side, kIntMin, kIntMax));
+}
+
+void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
+                  int centre_y, int radius, int division) {
+  if (division < 1) {
+    lines.clear();
+    return;
+  }
+  const double step = kAngleSpan / division;
+  const double tick_length = radius * 0.25;
+  const double gap = radius * 0.1;
+  // Reuses the entries' storage when the number of ticks stays the same.
+  lines.assign(static_cast<std::size_t>(division) + 1, std::vector<int>(4, 0));
+  double a = kMinAngle;
+  for (std::vector<int>& line : lines) {
+    const double inner = gap + radius;
+    const double outer = tick_length + inner;
+    const double s = std::sin(a);
+    const double c = std::cos(a);
+    line[0] = static_cast<int>(centre_x - inner * s);
+    line[1] = static_cast<int>(inner * c + centre_y);
+    line[2] = static_cast<int>(centre_x - s * outer);
+    line[3] = static_cast<int>(outer * c + centre_y);
+    a = a + step;
+  }
+}
+
+bool IsInside(int centre_x, int centre_y, int radius, int x, int y) {
+  // 64-bit arithmetic: the squares of far-away pointer positions or of a large
+  // radius overflow 32 bits. Rejecting points outside the bounding square
+  // first keeps the sum of squares below 2^63 for every int input.
+  const auto dx =
+      static_cast<std::uint64_t>(Magnitude(std::int64_t{centre_x} - x));
+  const auto dy =
+      static_cast<std::uint64_t>(Magnitude(std::int64_t{centre_y} - y));
+  const auto r = static_cast<std::uint64_t>(Magnitude(radius));
+  if (dx > r || dy > r) return false;
+  return dx * dx + dy * dy <= r * r;
+}
+
+std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
+                                 int from_y, int to_x, int to_y) {
+  const std::int64_t px = std::int64_t{from_x} - centre_x;
+  const std::int64_t py = std::int64_t{from_y} - centre_y;
+  const std::int64_t qx = std::int64_t{to_x} - centre_x;
+  const std::int64_t qy = std::int64_t{to_y} - centre_y;
+  double cross = 0;
+  double dot = 0;
+  constexpr std::int64_t kExact = std::numeric_limits<std::int32_t>::max();
+  if (std::max({Magnitude(px), Magnitude(py), Magnitude(qx), Magnitude(qy)}) <=
+      kExact) {
+    // Exact: each product stays below 2^62.
+    const std::int64_t c = px * qy - py * qx;
+    if (c == 0) return std::nullopt;
+    const std::int64_t d = px * qx + py * qy;
+    if (d == 0) return c > 0 ? kQuarterTurn : -kQuarterTurn;
+    cross = static_cast<double>(c);
+    dot = static_cast<double>(d);
+  } else {
+    // Only positions more than 2^31 pixels from the centre get here; doubles
+    // keep the direction without overflow.
+    cross = static_cast<double>(px) * static_cast<double>(qy) -
+            static_cast<double>(py) * static_cast<double>(qx);
+    if (cross == 0) return std::nullopt;
+    dot = static_cast<double>(px) * static_cast<double>(qx) +
+          static_cast<double>(py) * static_cast<double>(qy);
+  }
+  return std::atan2(cross, dot);
+}
+
+double VerticalTurn(int from_y, int to_y) {
+  const double travel = static_cast<double>(std::int64_t{from_y} - to_y);
+  return travel * kAngleSpan / kVerticalTravel;
+}
+
+double StepValue(double value, double count, double step, double min_value,
+                 double max_value) {
+  if (!(min_value <= max_value) || !(step > 0) || !std::isfinite(step) ||
+      std::isnan(count))
+    return value;
+  // On the grid the next value is computed from min_value afresh, so that
+  // rounding does not pile up over many steps (-1 + 50 steps of 0.02 is 0).
+  const double n = std::round((value - min_value) / step);
+  double next = value + count * step;
+  if (std::isfinite(n) &&
+      std::fabs(min_value + n * step - value) <= step * 1e-9)
+    next = min_value + (n + count) * step;
+  if (std::isnan(next)) return value;
+  return std::clamp(next, min_value, max_value);
+}
+
+long long WheelNotches(long long& wheel, int delta) {
+  const long long notch = delta > 0 ? delta : 120;
+  const long long whole = wheel / notch;
+  wheel -= whole * notch;
+  return whole;
+}
+
+std::optional<ValueMap> MidValueMap(double mid, double min_value,
+                                    double max_value) {
+  if (!(min_value < mid && mid < max_value) || !std::isfinite(min_value) ||
+      !std::isfinite(max_value) || !std::isfinite(max_value - min_value))
+    return std::nullopt;
+  const double exponent =
+      std::log((mid - min_value) / (max_value - min_value)) / std::log(0.5);
+  // A mid value within rounding of an end gives no usable curve.
+  if (!std::isfinite(exponent) || !(exponent > 0)) return std::nullopt;
+  return ValueMap{ValueMap::Kind::Power, exponent};
+}
+
+double MapValue(const ValueMap& map, double part, double min_value,
+                double max_value) {
+  if (!(part > 0)) return min_value;
+  if (!(part < 1)) return max_value;
+  double v = 0;
+  switch (map.kind) {
+    case ValueMap::Kind::Linear:
+      v = min_value + (max_value - min_value) * part;
+      break;
+    case ValueMap::Kind::Logarithmic:
+      v = min_value * std::exp(part * std::log(max_value / min_value));
+      break;
+    case ValueMap::Kind::Power:
+      v = min_value + (max_value - min_value) * std::pow(part, map.exponent);
+      break;
+  }
+  // Rounding may not take it past the ends.
+  if (std::isnan(v)) return min_value;
+  return std::clamp(v, min_value, max_value);
+}
+
+double MapPart(const ValueMap& map, double value, double min_value,
+               double max_value) {
+  if (!(value > min_value)) return 0;
+  if (!(value < max_value)) return 1;
+  double part = 0;
+  switch (map.kind) {
+    case ValueMap::Kind::Linear:
+      part = (value - min_value) / (max_value - min_value);
+      break;
+    case ValueMap::Kind::Logarithmic:
+      part = std::log(value / min_value) / std::log(max_value / min_value);
+      break;
+    case ValueMap::Kind::Power:
+      part = std::pow((value - min_value) / (max_value - min_value),
+                      1 / map.exponent);
+      break;
+  }
+  if (std::isnan(part)) return 0;
+  return std::clamp(part, 0.0, 1.0);
+}
+
+double MappedAngle(const ValueMap& map, double value, double min_value,
+                   double max_value) {
+  if (map.IsLinear()) return AngleForValue(value, min_value, max_value);
+  return std::clamp(
+      kMinAngle + MapPart(map, value, min_value, max_value) * kAngleSpan,
+      kMinAngle, kMaxAngle);
+}
+
+double MappedValue(const ValueMap& map, double angle, double min_value,
+                   double max_value) {
+  if (map.IsLinear()) return ValueForAngle(angle, min_value, max_value);
+  return MapValue(map, (angle - kMinAngle) / kAngleSpan, min_value, max_value);
+}
+
+std::optional<Position> Turn(double angle, double turn, double min_value,
+                             double max_value, const ValueMap& map) {
+  const double next = angle + turn;
+  if (kMinAngle <= next && next <= kMaxAngle)
+    return Position{next, MappedValue(map, next, min_value, max_value)};
+  if (next < kMinAngle) {
+    if (angle == kMinAngle) return std::nullopt;
+    return Position{kMinAngle, min_value};
+  }
+  if (angle == kMaxAngle) return std::nullopt;
+  return Position{kMaxAngle, max_value};
+}
+
+bool IsValueFormat(const std::string& format) {
+  // printf would stop at a NUL and never see the rest.
+  if (format.find('\0') != std::string::npos) return false;
+  const auto digits = [&](std::size_t& i) {
+    const std::size_t start = i;
+    while (i < format.size() &&
+           std::isdigit(static_cast<unsigned char>(format[i])))
+      ++i;
+    return i - start;
+  };
+  int conversions = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (++i < format.size() && format[i] == '%') continue;
+    while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
+    // Two digits at most: a width or precision in the millions would make
+    // a text of millions of characters, or one printf cannot make at all.
+    if (digits(i) > 2) return false;
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      if (digits(i) > 2) return false;
+    }
+    if (i >= format.size() || !std::strchr("fFeEgGaA", format[i])) return false;
+    ++conversions;
+  }
+  return conversions == 1;
+}
+
+std::string FormatValue(const std::string& format, double v) {
+  if (!IsValueFormat(format)) return std::string();
+  // Checked above: the format takes exactly one double.
+  const int length = std::snprintf(nullptr, 0, format.c_str(), v);
+  if (length < 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), v);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+Box CircleBox(int centre_x, int centre_y, int radius) {
+  return Box{centre_x - radius, centre_y - radius, 2 * radius, 2 * radius};
+}
+
+Box IndicatorBox(int centre_x, int centre_y, int radius, double angle) {
+  const double x = centre_x + std::sin(angle) * (radius * -0.8);
+  const double y = centre_y + std::cos(angle) * (radius * 0.8);
+  const int d = static_cast<int>(radius * 0.1);
+  const int cx = static_cast<int>(x);
+  const int cy = static_cast<int>(y);
+  return Box{cx - d, cy - d, 2 * d, 2 * d};
+}
+
+}  // namespace knob_geometry

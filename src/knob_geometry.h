@@ -1,0 +1,137 @@
+// The knob's geometry as plain functions, usable without a window or any
+// toolkit: angles, values, ticks, hit tests, turns, steps and value texts.
+// knob.h includes it; the control uses nothing else for its arithmetic.
+#ifndef KNOB_GEOMETRY_H
+#define KNOB_GEOMETRY_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The knob's geometry as plain functions, usable without a window. Pixel
+// coordinates are ints in the knob's window; every conversion from a computed
+// double to a pixel truncates toward zero.
+namespace knob_geometry {
+
+// Ends of the scale: pi/6 and 11pi/6.
+inline constexpr double kMinAngle = 0.5235987755982988;
+inline constexpr double kMaxAngle = 5.759586531581287;
+
+// A box as DrawEllipse takes it: left, top, width, height.
+struct Box {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The angle that shows `value` in [min_value, max_value]. An empty range
+// (min == max) gives kMinAngle.
+double AngleForValue(double value, double min_value, double max_value);
+
+// The value that `angle` on the arc stands for. Rounding never takes it past
+// the ends of a well-ordered range.
+double ValueForAngle(double angle, double min_value, double max_value);
+
+// Side of the knob's preferred square: trunc of the exact product of the
+// radius and the double 2.8 (radius 60 gives 167, not 168).
+int BestSide(int radius);
+
+// Recomputes the tick segments into `lines`: division + 1 entries of four
+// ints (inner x, inner y, outer x, outer y) from kMinAngle in steps of
+// (kMaxAngle - kMinAngle) / division, each running radially from 1.1 to
+// 1.35 times the radius. The angles are accumulated by repeated addition.
+// A division below 1 leaves no ticks.
+void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
+                  int centre_y, int radius, int division);
+
+// True when (x, y) lies inside or on the circle of `radius` about the centre.
+bool IsInside(int centre_x, int centre_y, int radius, int x, int y);
+
+// The signed angle the pointer swept around the centre from (from_x, from_y)
+// to (to_x, to_y): positive clockwise on the screen, strictly between -pi and
+// pi. Empty when the two vectors are collinear or one of them is zero.
+std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
+                                 int from_y, int to_x, int to_y);
+
+// The turn of a vertical drag from y `from_y` to `to_y`: upwards turns up,
+// kVerticalTravel pixels turn the whole arc.
+inline constexpr int kVerticalTravel = 250;
+double VerticalTurn(int from_y, int to_y);
+
+// The value `count` steps of `step` (negative to turn down) from `value`,
+// kept in [min_value, max_value]. A value on the grid of steps from
+// min_value stays on it exactly, however many steps are taken one by one;
+// any other value moves by count times step. A range with min above max,
+// a step that is not a finite number or a count that is not a number leave
+// the value as it is.
+double StepValue(double value, double count, double step, double min_value,
+                 double max_value);
+
+// The turn of `wheel` accumulated rotation, in whole notches of `delta`:
+// returns the whole notches and leaves the fraction in `wheel`. A delta that
+// is not positive counts as the usual 120.
+long long WheelNotches(long long& wheel, int delta);
+
+// How the indicator's part of the arc, p (0 at kMinAngle, 1 at kMaxAngle),
+// maps to the value in [min_value, max_value]:
+//   Linear        v = min + (max - min) p
+//   Logarithmic   v = min (max / min)^p        (for 0 < min < max)
+//   Power         v = min + (max - min) p^exponent
+// Under every map p = 0 gives min and p = 1 max exactly, and the map is
+// monotone.
+struct ValueMap {
+  enum class Kind { Linear, Logarithmic, Power };
+  Kind kind = Kind::Linear;
+  double exponent = 1;
+  bool IsLinear() const { return kind == Kind::Linear; }
+};
+
+// The power map that puts `mid` at the top of the arc (p = 1/2); empty
+// unless min < mid < max, all finite.
+std::optional<ValueMap> MidValueMap(double mid, double min_value,
+                                    double max_value);
+
+// The value at part `part` of the arc (brought into [0, 1]).
+double MapValue(const ValueMap& map, double part, double min_value,
+                double max_value);
+// The part of the arc that shows `value` (brought into the range).
+double MapPart(const ValueMap& map, double value, double min_value,
+               double max_value);
+
+// The angle that shows `value` under `map`, and the value that `angle`
+// stands for. The linear map gives AngleForValue and ValueForAngle
+// exactly.
+double MappedAngle(const ValueMap& map, double value, double min_value,
+                   double max_value);
+double MappedValue(const ValueMap& map, double angle, double min_value,
+                   double max_value);
+
+// Where a knob at `angle` ends up after turning by `turn`, kept on the arc.
+struct Position {
+  double angle;
+  double value;
+};
+// Empty when the knob already stands at the end it would pass.
+std::optional<Position> Turn(double angle, double turn, double min_value,
+                             double max_value, const ValueMap& map = {});
+
+// The outer circle's box.
+Box CircleBox(int centre_x, int centre_y, int radius);
+
+// True when `format` is a printf format that takes exactly one double:
+// text, "%%", and one conversion of f, F, e, E, g, G, a or A with flags
+// (-+ #0), a width and a precision of at most two digits, and nothing else (no
+// '*', no positional or length modifiers, no other conversion, no NUL).
+bool IsValueFormat(const std::string& format);
+
+// `v` printed with a format that IsValueFormat accepts.
+std::string FormatValue(const std::string& format, double v);
+
+// The indicator dot's box: a disc of radius / 10 centred 0.8 radius from the
+// centre in the direction of `angle`.
+Box IndicatorBox(int centre_x, int centre_y, int radius, double angle);
+
+}  // namespace knob_geometry
+
+#endif  // KNOB_GEOMETRY_H
