@@ -11,6 +11,8 @@
 #include "knob_access.h"
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
+wxDEFINE_EVENT(myEVT_KNOB_BEGIN, wxCommandEvent);
+wxDEFINE_EVENT(myEVT_KNOB_END, wxCommandEvent);
 
 // Class information of its own, so that wxDynamicCast, XRCCTRL and
 // wxCreateDynamicObject("Knob") tell a knob from any other control.
@@ -144,7 +146,11 @@ void Knob::SetValue(double v) {
   if (!(min_value <= v && v <= max_value)) return;
   value = v;
   KnobAccess::ValueChanged(*this);
-  wxCommandEvent event(myEVT_KNOB_UPDATED);
+  Post(myEVT_KNOB_UPDATED);
+}
+
+void Knob::Post(wxEventType type) {
+  wxCommandEvent event(type);
   event.SetId(GetId());
   AddPendingEvent(event);
 }
@@ -178,7 +184,7 @@ void Knob::SetLabel(const wxString& label) {
 
 void Knob::TurnTo(double v) {
   if (std::isnan(v) || !(min_value <= max_value)) return;
-  Go(At(std::clamp(v, min_value, max_value)));
+  Gesture(At(std::clamp(v, min_value, max_value)));
 }
 
 void Knob::SetStep(double step, double page) {
@@ -376,7 +382,10 @@ void Knob::OnMouse(wxMouseEvent& event) {
 }
 
 void Knob::StartDrag(int x, int y) {
-  if (drag->state != DragState::kDragging) press = {angle, value};
+  if (drag->state != DragState::kDragging) {
+    press = {angle, value};
+    Post(myEVT_KNOB_BEGIN);
+  }
   drag->state = DragState::kDragging;
   drag->last_x = x;
   drag->last_y = y;
@@ -386,17 +395,20 @@ void Knob::StartDrag(int x, int y) {
 }
 
 void Knob::EndDrag() {
+  if (drag->state == DragState::kDragging) Post(myEVT_KNOB_END);
   drag->state = DragState::kIdle;
   if (HasCapture()) ReleaseMouse();
 }
 
 void Knob::CancelDrag() {
-  EndDrag();
+  // The way back is the drag's last change, before its end.
   Go(press);
+  EndDrag();
 }
 
 void Knob::OnCaptureLost(wxMouseCaptureLostEvent&) {
   // The toolkit has already let go of the capture.
+  if (drag->state == DragState::kDragging) Post(myEVT_KNOB_END);
   drag->state = DragState::kIdle;
 }
 
@@ -440,7 +452,7 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  Go(At(*default_value));
+  Gesture(At(*default_value));
 }
 
 void Knob::OnWheel(wxMouseEvent& event) {
@@ -461,7 +473,8 @@ void Knob::OnWheel(wxMouseEvent& event) {
   wheel += event.GetWheelRotation();
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
-  if (notches != 0) Go(At(Stepped(static_cast<double>(notches), false, fine)));
+  if (notches != 0)
+    Gesture(At(Stepped(static_cast<double>(notches), false, fine)));
 }
 
 void Knob::OnKeyDown(wxKeyEvent& event) {
@@ -471,7 +484,7 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
   }
   const double fine = Fine(event.ShiftDown());
   auto by = [&](double count, bool page) {
-    Go(At(Stepped(count, page, page ? 1.0 : fine)));
+    Gesture(At(Stepped(count, page, page ? 1.0 : fine)));
   };
   switch (event.GetKeyCode()) {
     case WXK_UP:
@@ -496,11 +509,11 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
       break;
     case WXK_HOME:
     case WXK_NUMPAD_HOME:
-      if (min_value <= max_value) Go(At(min_value));
+      if (min_value <= max_value) Gesture(At(min_value));
       break;
     case WXK_END:
     case WXK_NUMPAD_END:
-      if (min_value <= max_value) Go(At(max_value));
+      if (min_value <= max_value) Gesture(At(max_value));
       break;
     case WXK_ESCAPE:
       if (!IsDragging()) {
@@ -534,6 +547,16 @@ void Knob::Apply(const knob_geometry::Position& p) {
   SetValue(p.value);
   Refresh(false, nullptr);
   Update();
+}
+
+bool Knob::Gesture(const knob_geometry::Position& p) {
+  if (p.angle == angle && p.value == value) return false;
+  // During a drag a key or a notch belongs to the drag's own gesture.
+  if (IsDragging()) return Go(p);
+  Post(myEVT_KNOB_BEGIN);
+  Apply(p);
+  Post(myEVT_KNOB_END);
+  return true;
 }
 
 bool Knob::Go(const knob_geometry::Position& p) {

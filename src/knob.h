@@ -89,6 +89,22 @@ wxDECLARE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 #define EVT_KNOB_UPDATED(id, fn) \
   wx__DECLARE_EVT1(myEVT_KNOB_UPDATED, id, wxCommandEventHandler(fn))
 
+// The beginning and the end of a user's edit, for undo and for hosts that
+// record automation: a drag is one edit, from the press inside the disc
+// (before it turns anything, even if it then turns nothing) to the release,
+// Escape's cancel or a lost mouse capture, after the drag's last
+// myEVT_KNOB_UPDATED. A key, a wheel event, a double-click reset or an
+// assistive client's setting that changes the value is an edit of its own
+// (BEGIN, UPDATED, END); one that changes nothing sends nothing, and so do
+// SetValue and ChangeValue. Queued in order with the updates, typed and
+// carried like them.
+wxDECLARE_EVENT(myEVT_KNOB_BEGIN, wxCommandEvent);
+wxDECLARE_EVENT(myEVT_KNOB_END, wxCommandEvent);
+#define EVT_KNOB_BEGIN(id, fn) \
+  wx__DECLARE_EVT1(myEVT_KNOB_BEGIN, id, wxCommandEventHandler(fn))
+#define EVT_KNOB_END(id, fn) \
+  wx__DECLARE_EVT1(myEVT_KNOB_END, id, wxCommandEventHandler(fn))
+
 // Draws a knob on any DC with the DC's current pen and brush (a paint DC
 // starts with a black one-pixel pen and a white brush): the outer circle, one
 // line per entry of `scale_lines` in order, then the indicator dot.
@@ -331,6 +347,11 @@ class Knob : public wxControl {
   void Apply(const knob_geometry::Position& p);
   // Apply unless the knob already stands at `p`; tells whether it moved.
   bool Go(const knob_geometry::Position& p);
+  // Go as an edit of its own, between myEVT_KNOB_BEGIN and myEVT_KNOB_END
+  // (within a drag, as part of the drag's edit).
+  bool Gesture(const knob_geometry::Position& p);
+  // Queues an event of `type` with the knob's id.
+  void Post(wxEventType type);
   // Where the knob stands for value `v`.
   knob_geometry::Position At(double v) const;
   // The value `count` steps (pages) from the current one, Shift's `fine`
