@@ -8,6 +8,9 @@ source scripts/windows-env.sh
 # One Wine server for the whole stage, so that each program starts fast.
 "${KNOB_WINE}server" -p 2>/dev/null || wineserver -p
 trap '"${KNOB_WINE}server" -k 2>/dev/null || wineserver -k 2>/dev/null || true' EXIT
+# Wine's own services start with the first program and outlive it; started
+# here, they hold none of CTest's pipes open after a test has ended.
+"$KNOB_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 # Under Wine every drag step repaints through its GDI, many times slower
 # than GTK: shorter walks and soaks unless told otherwise.
 KNOB_STEPS=${KNOB_STEPS:-2000} KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-20000} \

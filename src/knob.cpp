@@ -184,7 +184,7 @@ void Knob::SetLabel(const wxString& label) {
 
 void Knob::TurnTo(double v) {
   if (std::isnan(v) || !(min_value <= max_value)) return;
-  Gesture(At(std::clamp(v, min_value, max_value)));
+  Gesture(At(Detent(std::clamp(v, min_value, max_value))));
 }
 
 void Knob::SetStep(double step, double page) {
@@ -215,6 +215,24 @@ void Knob::SetMap(const knob_geometry::ValueMap& map) {
   // The value stays; the indicator moves to where the new map shows it.
   if (min_value <= max_value) angle = At(value).angle;
   Refresh(false, nullptr);
+}
+
+void Knob::SetInterval(double q) {
+  if (q >= 0 && std::isfinite(q)) interval = q;
+}
+
+double Knob::Detent(double target) const {
+  if (!(interval > 0)) return target;
+  const double snapped =
+      knob_geometry::SnapToDetent(target, interval, min_value, max_value);
+  // A step or a notch moves at least one detent.
+  if (target > value && snapped <= value)
+    return knob_geometry::NextDetent(value, true, interval, min_value,
+                                     max_value);
+  if (target < value && snapped >= value)
+    return knob_geometry::NextDetent(value, false, interval, min_value,
+                                     max_value);
+  return snapped;
 }
 
 double Knob::Stepped(double count, bool page, double fine) const {
@@ -384,6 +402,7 @@ void Knob::OnMouse(wxMouseEvent& event) {
 void Knob::StartDrag(int x, int y) {
   if (drag->state != DragState::kDragging) {
     press = {angle, value};
+    drag_angle = angle;
     Post(myEVT_KNOB_BEGIN);
   }
   drag->state = DragState::kDragging;
@@ -431,8 +450,11 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   if (!turn) return;
   // Each step turns by its own motion only, so Shift can change mid-drag.
   if (fine_enabled) *turn *= Fine(event.ShiftDown());
-  std::optional<knob_geometry::Position> next =
-      knob_geometry::Turn(angle, *turn, min_value, max_value, value_map);
+  // With detents the drag turns an angle of its own, which the indicator
+  // follows from detent to detent, so that a slow drag still advances.
+  const bool detents = interval > 0;
+  std::optional<knob_geometry::Position> next = knob_geometry::Turn(
+      detents ? drag_angle : angle, *turn, min_value, max_value, value_map);
   if (!next) return;
   // A vertical drag moves by whole pixels of 1/250 of the arc: one that
   // lands within rounding of an end lands on it, value and all.
@@ -440,8 +462,15 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
     constexpr double kRounding = 1e-9;
     if (next->angle > max_angle - kRounding) *next = {max_angle, max_value};
     if (next->angle < min_angle + kRounding) *next = {min_angle, min_value};
-    if (next->angle == angle && next->value == value) return;
   }
+  if (detents) {
+    drag_angle = next->angle;
+    *next = At(knob_geometry::SnapToDetent(next->value, interval, min_value,
+                                           max_value));
+  }
+  if ((drag_mode == DragMode::Vertical || detents) && next->angle == angle &&
+      next->value == value)
+    return;
   Apply(*next);
 }
 
@@ -452,7 +481,7 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  Gesture(At(*default_value));
+  Gesture(At(Detent(*default_value)));
 }
 
 void Knob::OnWheel(wxMouseEvent& event) {
@@ -464,7 +493,8 @@ void Knob::OnWheel(wxMouseEvent& event) {
   const double direction = event.GetWheelRotation() > 0 ? 1 : -1;
   const double fine = Fine(event.ShiftDown());
   // At the end the wheel turns towards, the page around keeps scrolling.
-  const knob_geometry::Position one = At(Stepped(direction, false, fine));
+  const knob_geometry::Position one =
+      At(Detent(Stepped(direction, false, fine)));
   if (one.value == value && one.angle == angle) {
     wheel = 0;
     event.Skip();
@@ -474,7 +504,7 @@ void Knob::OnWheel(wxMouseEvent& event) {
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
   if (notches != 0)
-    Gesture(At(Stepped(static_cast<double>(notches), false, fine)));
+    Gesture(At(Detent(Stepped(static_cast<double>(notches), false, fine))));
 }
 
 void Knob::OnKeyDown(wxKeyEvent& event) {
@@ -484,7 +514,7 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
   }
   const double fine = Fine(event.ShiftDown());
   auto by = [&](double count, bool page) {
-    Gesture(At(Stepped(count, page, page ? 1.0 : fine)));
+    Gesture(At(Detent(Stepped(count, page, page ? 1.0 : fine))));
   };
   switch (event.GetKeyCode()) {
     case WXK_UP:

@@ -218,6 +218,16 @@ class Knob : public wxControl {
   void SetLinear();
   const knob_geometry::ValueMap& GetValueMap() const { return value_map; }
 
+  // Detents: user gestures (drags, keys, the wheel, a double-click reset,
+  // an assistive client) give only the values min + n q, and max when the
+  // range is not a whole number of intervals; the indicator shows the
+  // snapped value, a slow drag still advances, and a key step or a wheel
+  // notch moves at least one detent. 0 switches detents off (the default);
+  // a negative or not finite q is ignored. Values set by code (SetValue,
+  // ChangeValue) are taken as given.
+  void SetInterval(double q);
+  double GetInterval() const { return interval; }
+
   // How a left drag turns the knob; DragMode::Circular unless set.
   void SetDragMode(DragMode mode) { drag_mode = mode; }
   DragMode GetDragMode() const { return drag_mode; }
@@ -357,6 +367,9 @@ class Knob : public wxControl {
   // The value `count` steps (pages) from the current one, Shift's `fine`
   // factor taken.
   double Stepped(double count, bool page, double fine) const;
+  // A user's target `target` on the detents, at least one from the value in
+  // the direction of the target; the target itself without detents.
+  double Detent(double target) const;
   void SetMap(const knob_geometry::ValueMap& map);
   // The factor of a turn made with Shift held or not.
   double Fine(bool shift) const;
@@ -384,6 +397,9 @@ class Knob : public wxControl {
   // True once SetStep was called: steps are value units under every map.
   bool steps_in_value_units = false;
   knob_geometry::ValueMap value_map;
+  double interval = 0.0;
+  // The angle a drag has turned to, ahead of the detent it shows.
+  double drag_angle = knob_geometry::kMinAngle;
   std::optional<double> default_value;
   DragMode drag_mode = DragMode::Circular;
   bool keyboard_enabled = false;

@@ -231,6 +231,45 @@ double MappedValue(const ValueMap& map, double angle, double min_value,
   return MapValue(map, (angle - kMinAngle) / kAngleSpan, min_value, max_value);
 }
 
+namespace {
+
+// How many whole intervals lie between min_value and `value`, rounded by
+// `round`; empty when the count is beyond what a double holds exactly.
+template <typename Round>
+std::optional<double> Detents(double value, double interval, double min_value,
+                              Round round) {
+  if (!(interval > 0) || !std::isfinite(interval)) return std::nullopt;
+  const double n = round((value - min_value) / interval);
+  if (!std::isfinite(n) || n > 9007199254740992.0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+double SnapToDetent(double value, double interval, double min_value,
+                    double max_value) {
+  if (!(min_value <= value && value <= max_value)) return value;
+  const auto n = Detents(value, interval, min_value,
+                         [](double d) { return std::floor(d); });
+  if (!n) return value;
+  const double below = std::min(min_value + *n * interval, max_value);
+  const double above = std::min(min_value + (*n + 1) * interval, max_value);
+  return value - below <= above - value ? below : above;
+}
+
+double NextDetent(double value, bool up, double interval, double min_value,
+                  double max_value) {
+  const auto n = Detents(value, interval, min_value, [up](double d) {
+    return up ? std::floor(d) : std::ceil(d);
+  });
+  if (!n) return value;
+  double next = min_value + (*n + (up ? 1 : -1)) * interval;
+  // Rounding may leave the detent at or behind the value.
+  if (up && next <= value) next += interval;
+  if (!up && next >= value) next -= interval;
+  return std::clamp(next, min_value, max_value);
+}
+
 std::optional<Position> Turn(double angle, double turn, double min_value,
                              double max_value, const ValueMap& map) {
   const double next = angle + turn;

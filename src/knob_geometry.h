@@ -107,6 +107,17 @@ double MappedAngle(const ValueMap& map, double value, double min_value,
 double MappedValue(const ValueMap& map, double angle, double min_value,
                    double max_value);
 
+// Detents every `interval` from min_value: min + n interval, and
+// max_value when the range is not a whole number of intervals. The detent
+// nearest to `value`; `value` itself when the interval is not a finite
+// positive number or the range holds more detents than a double counts.
+double SnapToDetent(double value, double interval, double min_value,
+                    double max_value);
+// The nearest detent strictly above (`up`) or below `value`, or the end of
+// the range when there is none.
+double NextDetent(double value, bool up, double interval, double min_value,
+                  double max_value);
+
 // Where a knob at `angle` ends up after turning by `turn`, kept on the arc.
 struct Position {
   double angle;

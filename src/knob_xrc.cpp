@@ -101,6 +101,36 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     knob->SetDefaultValue(v);
   }
 
+  if (HasParam("mapping")) {
+    const wxString mapping = GetParamValue("mapping").Trim(true).Trim(false);
+    if (mapping == "log") {
+      if (!knob->SetLogarithmic())
+        ReportParamError("mapping",
+                         "a logarithmic map needs 0 < min < max, "
+                         "linear used");
+    } else if (mapping != "linear") {
+      ReportParamError("mapping",
+                       wxString::Format("\"%s\" is neither linear nor log, "
+                                        "linear used",
+                                        mapping));
+    }
+  }
+  if (HasParam("mid")) {
+    const double mid = GetDouble("mid", std::nan(""));
+    if (!std::isnan(mid) && !knob->SetMidValue(mid))
+      ReportParamError("mid", "the mid value must lie inside the range");
+  }
+  if (HasParam("interval")) {
+    const double q = GetDouble("interval", 0);
+    if (!(q >= 0))
+      ReportParamError("interval", "an interval must be 0 or more");
+    knob->SetInterval(q);
+  }
+  if (HasParam("format") && !knob->SetValueFormat(GetParamValue("format")))
+    ReportParamError("format",
+                     "a value format takes exactly one double, "
+                     "\"%g\" used");
+
   SetupWindow(knob);
   return knob;
 }

@@ -13,17 +13,20 @@
 //       <step>0.1</step> <page>1</page>
 //       <keyboard>1</keyboard> <wheel>1</wheel> <fine>1</fine>
 //       <dragmode>vertical</dragmode> <default>5</default>
+//       <mapping>log</mapping> <mid>2</mid> <interval>0.5</interval>
+//       <format>%.1f dB</format>
 //     </object>
 //
 // Every property may be left out; the knob then gets the test program's
 // defaults: range 0 to 100, value at the minimum, radius 60, ten divisions,
-// steps of a hundredth and a tenth of the range, circular drag, nothing else
-// switched on. Numbers are read in the C locale ("2.5" whatever the user's
-// language). A malformed property is reported through the toolkit's XRC
-// error report and replaced by its default, and so is a range whose min is
-// above its max (both ends then take the default range). The usual window
-// properties (pos, size, style, tooltip, hidden, ...) apply as to any
-// control; the style defaults to wxBORDER_NONE.
+// steps of a hundredth and a tenth of the arc, circular drag, the linear
+// map, no detents, "%g", nothing else switched on. <mapping> is linear or
+// log, <mid> puts a value at the top of the arc (a power map). Numbers are read
+// in the C locale ("2.5" whatever the user's language). A malformed property is
+// reported through the toolkit's XRC error report and replaced by its default,
+// and so is a range whose min is above its max (both ends then take the default
+// range). The usual window properties (pos, size, style, tooltip, hidden, ...)
+// apply as to any control; the style defaults to wxBORDER_NONE.
 //
 // Built as the library knob::xrc, so that programs that do not use XRC link
 // neither the toolkit's xrc nor its xml library.

@@ -253,3 +253,100 @@ TEST_F(KnobMapped, AMidValueKnobStandsAtTheTopForItsMidValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KnobDetents, SnapAndNextDetent) {
+  using knob_geometry::NextDetent;
+  using knob_geometry::SnapToDetent;
+  struct Case {
+    double v, q, lo, hi, snapped, up, down;
+  };
+  for (const Case& c :
+       std::vector<Case>{{7.4, 1, 1, 16, 7, 8, 7},
+                         {7.5, 1, 1, 16, 7, 8, 7},  // half way: the lower one
+                         {7.6, 1, 1, 16, 8, 8, 7},
+                         {8, 1, 1, 16, 8, 9, 7},
+                         {16, 1, 1, 16, 16, 16, 15},
+                         {1, 1, 1, 16, 1, 2, 1},
+                         // 0 to 10 in threes: 0, 3, 6, 9 and the end, 10.
+                         {9.6, 3, 0, 10, 10, 10, 9},
+                         {10, 3, 0, 10, 10, 10, 9},
+                         {9.4, 3, 0, 10, 9, 10, 9},
+                         // An interval beyond the range: its ends.
+                         {4, 50, 0, 10, 0, 10, 0},
+                         {6, 50, 0, 10, 10, 10, 0},
+                         // Off: any value as it is.
+                         {4.2, 0, 0, 10, 4.2, 4.2, 4.2},
+                         {4.2, -1, 0, 10, 4.2, 4.2, 4.2},
+                         {4.2, kNaN, 0, 10, 4.2, 4.2, 4.2},
+                         {4.2, kInf, 0, 10, 4.2, 4.2, 4.2},
+                         // More detents than a double counts: as it is.
+                         {4.2, 1e-300, 0, 10, 4.2, 4.2, 4.2}}) {
+    SCOPED_TRACE(testing::Message() << c.v << " every " << c.q << " in ["
+                                    << c.lo << ", " << c.hi << "]");
+    EXPECT_DOUBLE_EQ(SnapToDetent(c.v, c.q, c.lo, c.hi), c.snapped);
+    EXPECT_DOUBLE_EQ(NextDetent(c.v, true, c.q, c.lo, c.hi), c.up);
+    EXPECT_DOUBLE_EQ(NextDetent(c.v, false, c.q, c.lo, c.hi), c.down);
+  }
+  // A fine grid that a double still counts.
+  EXPECT_NEAR(SnapToDetent(0.123456, 1e-6, 0, 1), 0.123456, 1e-12);
+}
+
+TEST_F(KnobMapped, DetentsUnderASlowDragKeysAndTheWheel) {
+  Make(1, 1, 16);
+  knob->SetInterval(1);
+  EXPECT_EQ(knob->GetInterval(), 1);
+  knob->SetInterval(-1);
+  knob->SetInterval(kNaN);
+  EXPECT_EQ(knob->GetInterval(), 1) << "ignored";
+  // A slow real drag, a few pixels a motion along a circle of radius 50:
+  // each motion turns far less than a detent (20 degrees), yet the knob
+  // advances from detent to detent, and every value it shows is one.
+  Focus();
+  const wxPoint c = knob->ClientToScreen(knob->GetCentre());
+  sim.MouseMove(c.x, c.y + 50);
+  gui_test::Pump(60);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  std::vector<double> shown;
+  for (int degrees = 2; degrees <= 90; degrees += 2) {
+    const double a = degrees * M_PI / 180;
+    sim.MouseMove(c.x - static_cast<int>(std::lround(50 * std::sin(a))),
+                  c.y + static_cast<int>(std::lround(50 * std::cos(a))));
+    gui_test::Pump(30);
+    shown.push_back(knob->GetValue());
+    ASSERT_EQ(knob->GetValue(), std::round(knob->GetValue()))
+        << "on a detent after " << degrees << " degrees";
+    ExpectTied();
+  }
+  sim.MouseUp();
+  gui_test::Pump(60);
+  // 90 degrees of 300 over 15 units: 4.5 units, to the detent 5 or 6.
+  EXPECT_GE(knob->GetValue(), 5);
+  EXPECT_LE(knob->GetValue(), 6);
+  // Keys and notches move at least one detent, even with a tiny step.
+  knob->SetStep(0.01, 0.1);
+  const double v = knob->GetValue();
+  Type(WXK_UP);
+  EXPECT_EQ(knob->GetValue(), v + 1);
+  Type(WXK_PAGEDOWN);
+  EXPECT_EQ(knob->GetValue(), v);
+  knob->EnableWheel();
+  sim.MouseMove(c);
+  gui_test::Pump(60);
+  gui_test::TurnWheel(1);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == v + 1; }));
+  // Code sets any value; the next key goes on from its detent.
+  knob->ChangeValue(3.3);
+  EXPECT_EQ(knob->GetValue(), 3.3);
+  Type(WXK_UP);
+  EXPECT_EQ(knob->GetValue(), 4);
+  Type(WXK_END);
+  EXPECT_EQ(knob->GetValue(), 16);
+  knob->SetInterval(0);
+  Type(WXK_DOWN);
+  EXPECT_NEAR(knob->GetValue(), 15.99, 1e-9) << "detents off";
+}
+
+}  // namespace

@@ -42,6 +42,11 @@ class KnobModel : public ::testing::Test {
         });
   }
   void TearDown() override {
+    // A top-level window is destroyed when the loop next goes idle, which
+    // the tests' own loop may not do for a while: hidden, it is not painted
+    // meanwhile (some leave a knob of a million pixels' radius, which Wine's
+    // GDI takes seconds to draw).
+    frame->Hide();
     frame->Destroy();
     gui_test::DeliverQueued();
   }

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/xml/xml.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,22 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <radius>99999999</radius><division>1</division>
       <step>-1</step><page>nan</page>
       <dragmode>sideways</dragmode><default>1e999</default>
+      <mapping>cubic</mapping><mid>500</mid><interval>-2</interval>
+      <format>%d</format>
+    </object>
+    <object class="Knob" name="frequency">
+      <pos>400,200</pos>
+      <min>20</min><max>20000</max><value>632.4555320336759</value>
+      <mapping>log</mapping><format>%.0f Hz</format>
+    </object>
+    <object class="Knob" name="gain">
+      <pos>600,200</pos>
+      <min>-60</min><max>12</max><value>-12</value><mid>-12</mid>
+      <interval>0.5</interval>
+    </object>
+    <object class="Knob" name="linear-log">
+      <pos>600,0</pos>
+      <min>0</min><max>10</max><mapping>log</mapping>
     </object>
     <object class="Knob" name="reversed">
       <pos>200,200</pos>
@@ -138,6 +155,22 @@ TEST_F(KnobXrc, EveryPropertyIsRead) {
   EXPECT_TRUE(ErrorsOf("full").empty()) << ErrorsOf("full")[0];
 }
 
+TEST_F(KnobXrc, MapsDetentsAndFormatsAreRead) {
+  Knob* frequency = XRCCTRL(*panel, "frequency", Knob);
+  ASSERT_NE(frequency, nullptr);
+  EXPECT_EQ(frequency->GetValueMap().kind,
+            knob_geometry::ValueMap::Kind::Logarithmic);
+  EXPECT_NEAR(frequency->GetAngle(), M_PI, 1e-12) << "the top of the arc";
+  EXPECT_EQ(frequency->GetValueText(), "632 Hz");
+  EXPECT_TRUE(ErrorsOf("frequency").empty()) << ErrorsOf("frequency")[0];
+  Knob* gain = XRCCTRL(*panel, "gain", Knob);
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->GetValueMap().kind, knob_geometry::ValueMap::Kind::Power);
+  EXPECT_NEAR(gain->GetAngle(), M_PI, 1e-12);
+  EXPECT_EQ(gain->GetInterval(), 0.5);
+  EXPECT_TRUE(ErrorsOf("gain").empty()) << ErrorsOf("gain")[0];
+}
+
 TEST_F(KnobXrc, MissingPropertiesTakeTheTestProgramsDefaults) {
   Knob* knob = XRCCTRL(*panel, "bare", Knob);
   ASSERT_NE(knob, nullptr);
@@ -169,9 +202,18 @@ TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
   EXPECT_EQ(knob->GetPageStep(), 10.0);
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Circular);
   EXPECT_FALSE(knob->GetDefaultValue());
-  for (const char* param : {"value", "min", "max", "radius", "division", "step",
-                            "page", "dragmode", "default"})
+  EXPECT_TRUE(knob->GetValueMap().IsLinear());
+  EXPECT_EQ(knob->GetInterval(), 0.0);
+  EXPECT_EQ(knob->GetValueFormat(), "%g");
+  for (const char* param :
+       {"value", "min", "max", "radius", "division", "step", "page", "dragmode",
+        "default", "mapping", "mid", "interval", "format"})
     EXPECT_TRUE(Reported("broken", param)) << param;
+  // A logarithmic map over a range from 0: reported, linear kept.
+  Knob* linear = XRCCTRL(*panel, "linear-log", Knob);
+  ASSERT_NE(linear, nullptr);
+  EXPECT_TRUE(linear->GetValueMap().IsLinear());
+  EXPECT_TRUE(Reported("linear-log", "mapping"));
 
   Knob* reversed = XRCCTRL(*panel, "reversed", Knob);
   ASSERT_NE(reversed, nullptr);
