@@ -6,8 +6,9 @@
 # UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
 # valgrind's memcheck; the installed package, static and shared, with the
 # embedding example; a smoke run of the benchmarks so that they keep
-# working; the Windows cross build under Wine (KNOB_WINDOWS=0 leaves it
-# out). Each stage's time is printed at the end.
+# working; the Windows cross build under Wine, beside the others once its
+# one-time set-up is cached (KNOB_WINDOWS=0 leaves it out). Each stage's
+# time is printed at the end.
 #
 # Longer runs, one setting away:
 #   KNOB_SOAK_MOTIONS=1000000   the soak test's length (100,000 by default;
@@ -38,6 +39,25 @@ stage "installing what is missing, building"
 scripts/deps.sh test
 source scripts/build-env.sh
 scripts/build.sh
+
+# The Windows stage waits on Wine and its X server far more than it
+# computes: once its one-time set-up is there, it runs beside the stages
+# below, on an X server of its own, and is waited for at the end.
+windows_pid=""
+if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
+  stage "Windows: one-time set-up of wxMSW, GoogleTest and Wine (cached)"
+  scripts/windows-setup.sh
+  mkdir -p build
+  (
+    start=$SECONDS
+    status=0
+    scripts/windows-test.sh || status=$?
+    echo "windows: the stage took $((SECONDS - start))s beside the others"
+    exit "$status"
+  ) >build/windows-stage.log 2>&1 &
+  windows_pid=$!
+  trap 'kill "$windows_pid" 2>/dev/null || true' EXIT
+fi
 
 # Each GUI test has an X server of its own, so CTest runs them side by side.
 stage "test suite"
@@ -88,11 +108,16 @@ scripts/with-x.sh scripts/embed-test.sh
 stage "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
 ./bench.sh --smoke
 
-if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
-  stage "Windows: one-time set-up of wxMSW, GoogleTest and Wine (cached)"
-  scripts/windows-setup.sh
-  stage "Windows: the cross build under Wine with real input"
-  scripts/windows-test.sh
+if [ -n "$windows_pid" ]; then
+  stage "Windows: the cross build under Wine with real input (the rest of it)"
+  windows_status=0
+  wait "$windows_pid" || windows_status=$?
+  cat build/windows-stage.log
+  if [ "$windows_status" -ne 0 ]; then
+    echo "the Windows stage FAILED"
+    exit 1
+  fi
+  times+=("$(printf '%5s   %s' "" "$(tail -n 1 build/windows-stage.log)")")
 else
   stage ""
   printf '\n=== Windows stage left out (KNOB_WINDOWS=0)\n'

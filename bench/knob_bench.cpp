@@ -135,7 +135,7 @@ void BM_DragStepBareShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepBareShapes);
 
-void BM_DragStepKnob(benchmark::State& state) {
+void DragSteps(benchmark::State& state) {
   // Back and forth between 75 and 210 degrees: every motion turns.
   static const std::pair<int, int> path[] = {{24, 84}, {24, 24}, {84, 24},
                                              {24, 24}, {24, 84}, {24, 144}};
@@ -152,7 +152,35 @@ void BM_DragStepKnob(benchmark::State& state) {
   }
   wxTheApp->ProcessPendingEvents();
 }
+
+void BM_DragStepKnob(benchmark::State& state) { DragSteps(state); }
 BENCHMARK(BM_DragStepKnob);
+
+// The same knob through a power map (0 to 100 has no logarithmic one).
+void BM_DragStepMappedKnob(benchmark::State& state) {
+  scene->knob->SetMidValue(10);
+  DragSteps(state);
+  scene->knob->SetLinear();
+}
+BENCHMARK(BM_DragStepMappedKnob);
+
+// A turn's arithmetic alone, linear and logarithmic (20 Hz to 20 kHz).
+void Turns(benchmark::State& state, const knob_geometry::ValueMap& map) {
+  double angle = 2.0;
+  double sum = 0;
+  for (auto _ : state) {
+    const auto p = knob_geometry::Turn(angle, 0.001, 20, 20000, map);
+    angle = p && p->angle < 5.5 ? p->angle : 1.0;
+    sum += p ? p->value : 0;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+void BM_TurnLinear(benchmark::State& state) { Turns(state, {}); }
+BENCHMARK(BM_TurnLinear);
+void BM_TurnLogarithmic(benchmark::State& state) {
+  Turns(state, {knob_geometry::ValueMap::Kind::Logarithmic, 1});
+}
+BENCHMARK(BM_TurnLogarithmic);
 
 // --- the scale --------------------------------------------------------------
 
@@ -255,6 +283,10 @@ int main(int argc, char** argv) {
       "BM_DragStepBare", "at most 1.25x");
   Row(collector, "drag step: knob / bare control, same shapes",
       "BM_DragStepKnob", "BM_DragStepBareShapes", "about 1.00x (floor)");
+  Row(collector, "drag step: mapped knob / linear knob",
+      "BM_DragStepMappedKnob", "BM_DragStepKnob", "at most 1.05x");
+  Row(collector, "turn alone: logarithmic / linear", "BM_TurnLogarithmic",
+      "BM_TurnLinear", "(the map's own cost)");
   Row(collector, "UpdateScale: 1000 / 10 divisions", "BM_UpdateScale/1000",
       "BM_UpdateScale/10", "about 91x (1001 / 11 ticks)");
   Row(collector, "1000 ticks: DrawKnob / the bare DrawLine calls",
