@@ -45,4 +45,6 @@ cmake -S examples/embed -B build/windows-embed \
 cmake --build build/windows-embed --parallel "$(nproc)" >/dev/null
 echo "windows: the embedding example builds against the installed package"
 
-xvfb-run -a -s "-screen 0 1024x768x24" scripts/windows-run.sh
+# An X server whose display the server itself picks: the stage may start
+# beside other tests that start X servers of their own.
+scripts/own-x.sh scripts/windows-run.sh

@@ -325,3 +325,37 @@ TEST_F(KnobDialogKeys, AFloodOfKeysKeepsTheValueInRangeAndTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KnobTabStop, KeyboardSwitchedOnBeforeTheWindowIsMadeIsATabStop) {
+  auto* frame =
+      new wxFrame(nullptr, wxID_ANY, "tab", wxPoint(0, 0), wxSize(400, 300));
+  auto* panel = new wxPanel(frame);
+  auto* before = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(200, 10));
+  auto* knob = new Knob;
+  knob->EnableKeyboard();
+  ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, 0, 100, 40, wxPoint(0, 0)));
+  auto* plain = new Knob(panel, wxID_ANY, 0, 0, 100, 40);
+  plain->Move(0, 120);
+  auto* after = new wxButton(panel, wxID_ANY, "after", wxPoint(200, 60));
+  frame->Show();
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  wxUIActionSimulator sim;
+  // A click in the text box gives the frame the keyboard (Wine needs one).
+  sim.MouseMove(before->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  gui_test::Pump(60);
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return before->HasFocus(); }));
+  sim.Char(WXK_TAB);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  // The knob without the keyboard is passed over.
+  sim.Char(WXK_TAB);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return after->HasFocus(); }));
+  EXPECT_FALSE(plain->HasFocus());
+  frame->Destroy();
+  gui_test::Pump(50);
+}
+
+}  // namespace
