@@ -426,9 +426,9 @@ void Knob::CancelDrag() {
 }
 
 void Knob::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  // The toolkit has already let go of the capture.
-  if (drag->state == DragState::kDragging) Post(myEVT_KNOB_END);
-  drag->state = DragState::kIdle;
+  // The toolkit has already let go of the capture, so EndDrag releases
+  // nothing.
+  EndDrag();
 }
 
 void Knob::OnMouseMove(wxMouseEvent& event) {

@@ -120,6 +120,14 @@ class KnobMapped : public ::testing::Test {
   }
   // A click in the disc: the keyboard reaches the knob (and, under Wine,
   // the window).
+  // A real press 50 pixels below the centre, which starts a drag.
+  void PressBelowCentre() {
+    const wxPoint c = knob->ClientToScreen(knob->GetCentre());
+    sim.MouseMove(c.x, c.y + 50);
+    gui_test::Pump(60);
+    sim.MouseDown();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  }
   void Focus() {
     knob->EnableKeyboard();
     const wxPoint c = knob->ClientToScreen(knob->GetCentre());
@@ -229,11 +237,8 @@ TEST_F(KnobMapped, AMidValueKnobStandsAtTheTopForItsMidValue) {
   // A real drag from the bottom of the disc over the left to the top turns
   // the indicator by 180 degrees, from 30 to 210: past the top.
   Focus();
+  PressBelowCentre();
   const wxPoint c = knob->ClientToScreen(knob->GetCentre());
-  sim.MouseMove(c.x, c.y + 50);
-  gui_test::Pump(60);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   for (const wxPoint& p :
        {wxPoint(-50, 50), wxPoint(-50, 0), wxPoint(0, -50)}) {
     sim.MouseMove(c + p);
@@ -304,18 +309,13 @@ TEST_F(KnobMapped, DetentsUnderASlowDragKeysAndTheWheel) {
   // each motion turns far less than a detent (20 degrees), yet the knob
   // advances from detent to detent, and every value it shows is one.
   Focus();
+  PressBelowCentre();
   const wxPoint c = knob->ClientToScreen(knob->GetCentre());
-  sim.MouseMove(c.x, c.y + 50);
-  gui_test::Pump(60);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
-  std::vector<double> shown;
   for (int degrees = 2; degrees <= 90; degrees += 2) {
     const double a = degrees * M_PI / 180;
     sim.MouseMove(c.x - static_cast<int>(std::lround(50 * std::sin(a))),
                   c.y + static_cast<int>(std::lround(50 * std::cos(a))));
     gui_test::Pump(30);
-    shown.push_back(knob->GetValue());
     ASSERT_EQ(knob->GetValue(), std::round(knob->GetValue()))
         << "on a detent after " << degrees << " degrees";
     ExpectTied();
