@@ -139,6 +139,26 @@ bool IsValueFormat(const std::string& format);
 // `v` printed with a format that IsValueFormat accepts.
 std::string FormatValue(const std::string& format, double v);
 
+// The number a user typed for a knob showing its value with `format` (one
+// that IsValueFormat accepts): the format's own text around the number may
+// stand around it too, in any case and with any spaces ("440 hz" for
+// "%.0f Hz"). The number is a decimal one with an optional sign (+, - or
+// the minus sign U+2212), digits with '.' or `decimal_point` (the user's
+// locale's separator, "," in German) before the fraction, and an optional
+// exponent; hexadecimal ("0x1.b8p+8", as %a prints) is read too. No
+// grouping of thousands. Empty when the text holds anything else, or a
+// number beyond a double's reach either way ("1e999", "1e-999"), or one
+// that is not finite ("nan", "-inf").
+std::optional<double> ParseValue(const std::string& text,
+                                 const std::string& format,
+                                 const std::string& decimal_point = ".");
+
+// Where a tip of `width` x `height` stands beside a disc whose bounding box
+// on the screen is `disc`: `gap` pixels to its right, centred on it, else to
+// its left, above or below it, the first of these that lies wholly in
+// `screen`; when none does, the right-hand place moved into the screen.
+Box TipBox(const Box& disc, int width, int height, const Box& screen, int gap);
+
 // The indicator dot's box: a disc of radius / 10 centred 0.8 radius from the
 // centre in the direction of `angle`.
 Box IndicatorBox(int centre_x, int centre_y, int radius, double angle);

@@ -118,8 +118,6 @@ class KnobMapped : public ::testing::Test {
         8 * std::numeric_limits<double>::epsilon() *
             std::max(std::fabs(v), 1.0));
   }
-  // A click in the disc: the keyboard reaches the knob (and, under Wine,
-  // the window).
   // A real press 50 pixels below the centre, which starts a drag.
   void PressBelowCentre() {
     const wxPoint c = knob->ClientToScreen(knob->GetCentre());
@@ -128,6 +126,8 @@ class KnobMapped : public ::testing::Test {
     sim.MouseDown();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   }
+  // A click in the disc: the keyboard reaches the knob (and, under Wine,
+  // the window).
   void Focus() {
     knob->EnableKeyboard();
     const wxPoint c = knob->ClientToScreen(knob->GetCentre());
