@@ -3,7 +3,10 @@
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/popupwin.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +64,12 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
 Knob::~Knob() {
   // Destroyed in mid-drag: no capture may outlive the window.
   if (GetHandle() && HasCapture()) ReleaseMouse();
+  // The tip and the editor go first, while the knob that their handlers
+  // reach is still whole.
+  tip_timer.reset();
+  editing = false;
+  delete tip;
+  delete editor;
   KnobAccess::Detach(*this);
 }
 
@@ -161,6 +170,7 @@ void Knob::ChangeValue(double v) {
   angle = p.angle;
   value = p.value;
   KnobAccess::ValueChanged(*this);
+  if (tip && tip->IsShown()) UpdateTip();
   Refresh(false, nullptr);
   Update();
 }
@@ -169,6 +179,7 @@ bool Knob::SetValueFormat(const wxString& format) {
   if (!knob_geometry::IsValueFormat(format.utf8_string())) return false;
   value_format = format;
   KnobAccess::ValueChanged(*this);
+  if (tip && tip->IsShown()) UpdateTip();
   return true;
 }
 
@@ -292,8 +303,20 @@ bool Knob::SetForegroundColour(const wxColour& colour) {
 }
 
 void Knob::DoEnable(bool enable) {
+  if (!enable) {
+    HideTip();
+    CloseEditor(false);
+  }
   wxControl::DoEnable(enable);
   Refresh(false, nullptr);
+}
+
+bool Knob::Show(bool show) {
+  if (!show) {
+    HideTip();
+    CloseEditor(false);
+  }
+  return wxControl::Show(show);
 }
 
 void Knob::SetKnobRadius(int radius) {
@@ -377,6 +400,7 @@ wxColour Knob::BackdropColour() const {
 }
 
 void Knob::OnFocus(wxFocusEvent& event) {
+  if (event.GetEventType() == wxEVT_KILL_FOCUS) HideTip();
   Refresh(true, nullptr);
   KnobAccess::FocusChanged(*this);
   event.Skip();
@@ -389,6 +413,8 @@ void Knob::OnFocus(wxFocusEvent& event) {
 void Knob::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_LEFT_DOWN) {
+    // A click on the knob beside the editor takes the typed text first.
+    CloseEditor(true);
     const int x = event.GetX();
     const int y = event.GetY();
     if (keyboard_enabled && !HasFocus()) SetFocus();
@@ -404,6 +430,7 @@ void Knob::StartDrag(int x, int y) {
     press = {angle, value};
     drag_angle = angle;
     Post(myEVT_KNOB_BEGIN);
+    ShowTip(false);
   }
   drag->state = DragState::kDragging;
   drag->last_x = x;
@@ -414,7 +441,10 @@ void Knob::StartDrag(int x, int y) {
 }
 
 void Knob::EndDrag() {
-  if (drag->state == DragState::kDragging) Post(myEVT_KNOB_END);
+  if (drag->state == DragState::kDragging) {
+    Post(myEVT_KNOB_END);
+    HideTip();
+  }
   drag->state = DragState::kIdle;
   if (HasCapture()) ReleaseMouse();
 }
@@ -475,17 +505,21 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
 }
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
-  if (!default_value ||
+  if (!(default_value || text_entry_enabled) ||
       !knob_geometry::IsInside(centre_x, centre_y, knob_radius, event.GetX(),
                                event.GetY())) {
     event.Skip();
     return;
   }
-  Gesture(At(Detent(*default_value)));
+  if (default_value)
+    Gesture(At(Detent(*default_value)));
+  else
+    OpenEditor();
 }
 
 void Knob::OnWheel(wxMouseEvent& event) {
-  if (!wheel_enabled || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+  if (!wheel_enabled || editing ||
+      event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
       event.GetWheelRotation() == 0) {
     event.Skip();
     return;
@@ -503,8 +537,9 @@ void Knob::OnWheel(wxMouseEvent& event) {
   wheel += event.GetWheelRotation();
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
-  if (notches != 0)
-    Gesture(At(Detent(Stepped(static_cast<double>(notches), false, fine))));
+  if (notches != 0 &&
+      Gesture(At(Detent(Stepped(static_cast<double>(notches), false, fine)))))
+    ShowTip(!IsDragging());
 }
 
 void Knob::OnKeyDown(wxKeyEvent& event) {
@@ -513,8 +548,12 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
     return;
   }
   const double fine = Fine(event.ShiftDown());
+  // A change shows the tip for a while (within a drag, while it lasts).
+  auto go = [&](const knob_geometry::Position& p) {
+    if (Gesture(p)) ShowTip(!IsDragging());
+  };
   auto by = [&](double count, bool page) {
-    Gesture(At(Detent(Stepped(count, page, page ? 1.0 : fine))));
+    go(At(Detent(Stepped(count, page, page ? 1.0 : fine))));
   };
   switch (event.GetKeyCode()) {
     case WXK_UP:
@@ -539,11 +578,15 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
       break;
     case WXK_HOME:
     case WXK_NUMPAD_HOME:
-      if (min_value <= max_value) Gesture(At(min_value));
+      if (min_value <= max_value) go(At(min_value));
       break;
     case WXK_END:
     case WXK_NUMPAD_END:
-      if (min_value <= max_value) Gesture(At(max_value));
+      if (min_value <= max_value) go(At(max_value));
+      break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      if (!OpenEditor()) event.Skip();
       break;
     case WXK_ESCAPE:
       if (!IsDragging()) {
@@ -575,6 +618,7 @@ void Knob::OnCharHook(wxKeyEvent& event) {
 void Knob::Apply(const knob_geometry::Position& p) {
   angle = p.angle;
   SetValue(p.value);
+  if (tip && tip->IsShown()) UpdateTip();
   Refresh(false, nullptr);
   Update();
 }

@@ -39,9 +39,10 @@
 // a call of its own, and a knob on which none is made turns only by the
 // drag: EnableKeyboard (arrows, Page Up/Down, Home/End, Escape cancelling a
 // drag, and Tab reaching the knob), EnableWheel, EnableFineTurning (Shift
-// turns a tenth as much), SetDragMode (a vertical drag) and SetDefaultValue
-// (a double-click returns to it). Every change a user makes by any of them
-// moves the indicator and the value together, queues one
+// turns a tenth as much), SetDragMode (a vertical drag), SetDefaultValue
+// (a double-click returns to it) and EnableTextEntry (a typed value); maps,
+// detents, edit events and a value tip shape them further. Every change a user
+// makes by any of them moves the indicator and the value together, queues one
 // myEVT_KNOB_UPDATED and repaints at once; one that changes nothing queues
 // nothing. ChangeValue sets the value from code with the indicator
 // following and queues no event.
@@ -76,7 +77,12 @@ class wxKeyEvent;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
 class wxPaintEvent;
+class wxPopupWindow;
 class wxSizeEvent;
+class wxStaticText;
+class wxTextCtrl;
+class wxTimer;
+class wxTimerEvent;
 
 // Event type of the knob's value announcements (plain wxCommandEvent, no
 // event object, no payload), a number from wxNewEventType() assigned once
@@ -93,8 +99,9 @@ wxDECLARE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 // record automation: a drag is one edit, from the press inside the disc
 // (before it turns anything, even if it then turns nothing) to the release,
 // Escape's cancel or a lost mouse capture, after the drag's last
-// myEVT_KNOB_UPDATED. A key, a wheel event, a double-click reset or an
-// assistive client's setting that changes the value is an edit of its own
+// myEVT_KNOB_UPDATED. A key, a wheel event, a double-click reset, a typed
+// value or an assistive client's setting that changes the value is an edit
+// of its own
 // (BEGIN, UPDATED, END); one that changes nothing sends nothing, and so do
 // SetValue and ChangeValue. Queued in order with the updates, typed and
 // carried like them.
@@ -128,6 +135,8 @@ class Knob : public wxControl {
   static constexpr int kMaxScaleDivision = 10000;
   // Fine turning (Shift held) turns by this part of the usual amount.
   static constexpr double kFineFactor = 0.1;
+  // How long the value tip stays after the last key or wheel change.
+  static constexpr int kTipLingerMs = 1000;
   // The parts of the arc of a step and a page under a map, until SetStep.
   static constexpr double kStepPart = 0.01;
   static constexpr double kPagePart = 0.1;
@@ -233,8 +242,9 @@ class Knob : public wxControl {
   DragMode GetDragMode() const { return drag_mode; }
 
   // A double-click inside the disc turns the knob to `v`. A value outside
-  // the range (or not a number) is ignored. Until one is set, the knob does
-  // not handle double-clicks.
+  // the range (or not a number) is ignored. Until one is set, a
+  // double-click opens the editor when text entry is on (EnableTextEntry)
+  // and is not handled otherwise.
   void SetDefaultValue(double v);
   std::optional<double> GetDefaultValue() const { return default_value; }
 
@@ -249,6 +259,42 @@ class Knob : public wxControl {
   wxString GetValueText() const;
   // Also renames the knob for assistive technology.
   void SetLabel(const wxString& label) override;
+
+  // A small tip beside the knob that shows GetValueText() during a drag and
+  // for kTipLingerMs after a key or wheel change, following every change.
+  // It is a popup window of its own, so it may stand outside the parent,
+  // placed beside the ticks (to the right, else left, above or below) and
+  // on the knob's screen; it never takes the focus. It hides at the drag's
+  // end, after the linger, and when the knob loses the focus, is disabled,
+  // hidden or destroyed. Off unless enabled.
+  void EnableValueTip(bool enable = true);
+  bool IsValueTipEnabled() const { return tip_enabled; }
+
+  // Typed values: Enter on the focused knob, or a double-click inside the
+  // disc when no default value is set, opens a one-line text editor over
+  // the knob holding GetValueText(), all of it selected, with the focus.
+  // Enter or the focus moving away takes the text, Escape drops it; the
+  // editor then closes, and a knob with the keyboard enabled takes the
+  // focus back. The text is a number with '.' or the user's decimal
+  // separator (of the C library's locale or of wxUILocale's current one,
+  // "4,4e2" in German), and the value format's own text may stand around
+  // it ("440 Hz" for "%.0f Hz"); see knob_geometry::ParseValue. The number
+  // is brought into the range and onto the nearest detent and changes the
+  // knob as one edit (BEGIN, UPDATED, END). Enter on a text that holds no
+  // number keeps the editor open with its text selected; the focus moving
+  // away from one closes it with the value unchanged. A click or wheel on
+  // the knob takes the text first; disabling or hiding the knob drops it.
+  // Off unless enabled.
+  void EnableTextEntry(bool enable = true);
+  bool IsTextEntryEnabled() const { return text_entry_enabled; }
+  // Opens the editor as Enter would (for a menu's "Type a value" entry);
+  // false when text entry is off or the knob is disabled, hidden or
+  // accepts no value.
+  bool OpenEditor();
+  bool IsEditing() const { return editing; }
+
+  // Hiding the knob also hides its tip and drops a typed text.
+  bool Show(bool show = true) override;
 
   // The fill of the disc and the dot; wxNullColour (the default) leaves the
   // paint DC's white brush.
@@ -374,6 +420,23 @@ class Knob : public wxControl {
   // The factor of a turn made with Shift held or not.
   double Fine(bool shift) const;
 
+  // Shows the value tip, or brings it up to date, if it is enabled; one
+  // shown with `linger` hides kTipLingerMs later, one without it stays.
+  void ShowTip(bool linger);
+  void HideTip();
+  // Places and fills the tip for the current value.
+  void UpdateTip();
+  void OnTipTimer(wxTimerEvent& event);
+
+  // Closes the editor, taking its text as a user's change when `take` is
+  // set; false when the text held no number (the editor then stays open
+  // if `keep_bad` is set).
+  bool CloseEditor(bool take, bool keep_bad = false);
+  void OnEditorKey(wxKeyEvent& event);
+  void OnEditorFocusLost(wxFocusEvent& event);
+  // The value a typed text stands for, in the range and on the detents.
+  std::optional<double> TypedValue(const wxString& text) const;
+
   std::unique_ptr<DragState> drag;
   int knob_radius = 0;
   std::vector<std::vector<int>> scale_lines;
@@ -409,6 +472,16 @@ class Knob : public wxControl {
   bool creating = false;
   wxColour disc_colour;
   wxString value_format = "%g";
+
+  // The value tip and the editor, children of the knob made when first
+  // needed.
+  bool tip_enabled = false;
+  wxPopupWindow* tip = nullptr;
+  wxStaticText* tip_text = nullptr;
+  std::unique_ptr<wxTimer> tip_timer;
+  bool text_entry_enabled = false;
+  wxTextCtrl* editor = nullptr;
+  bool editing = false;
 
   // The bridge to the platform's assistive technology.
   friend struct KnobAccess;

@@ -1,0 +1,108 @@
+// Typed values: a one-line editor over the knob.
+#include <wx/textctrl.h>
+#include <wx/uilocale.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+
+#include "knob.h"
+
+void Knob::EnableTextEntry(bool enable) {
+  text_entry_enabled = enable;
+  if (!enable) CloseEditor(false);
+}
+
+bool Knob::OpenEditor() {
+  if (!text_entry_enabled || !GetHandle() || !IsEnabled() ||
+      !IsShownOnScreen() || !(min_value <= max_value))
+    return false;
+  if (editing) return true;
+  // The text replaces the drag that a double-click's press began.
+  if (IsDragging()) EndDrag();
+  HideTip();
+  if (!editor) {
+    editor = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
+                            wxDefaultSize, wxTE_PROCESS_ENTER);
+    editor->Hide();
+    // The hook sees Enter and Escape before a dialog's default and cancel
+    // buttons can.
+    editor->Bind(wxEVT_CHAR_HOOK, &Knob::OnEditorKey, this);
+    editor->Bind(wxEVT_KILL_FOCUS, &Knob::OnEditorFocusLost, this);
+  }
+  // Over the middle of the knob, as wide as the disc and the window allow.
+  const wxSize window = GetClientSize();
+  const int width = std::min(window.x, std::max(FromDIP(60), 2 * knob_radius));
+  const int height = std::min(window.y, editor->GetBestSize().y);
+  editor->SetSize(centre_x - width / 2, centre_y - height / 2, width, height);
+  editor->ChangeValue(GetValueText());
+  editing = true;
+  editor->Show();
+  editor->SetFocus();
+  editor->SelectAll();
+  return true;
+}
+
+bool Knob::CloseEditor(bool take, bool keep_bad) {
+  if (!editing) return true;
+  std::optional<double> typed;
+  if (take) {
+    typed = TypedValue(editor->GetValue());
+    if (!typed && keep_bad) {
+      editor->SelectAll();
+      return false;
+    }
+  }
+  // Cleared first: the focus leaving the editor below must not close it a
+  // second time.
+  editing = false;
+  if (keyboard_enabled && editor->HasFocus()) SetFocus();
+  editor->Hide();
+  if (typed) Gesture(At(*typed));
+  return !take || typed.has_value();
+}
+
+std::optional<double> Knob::TypedValue(const wxString& text) const {
+  const std::string typed = text.utf8_string();
+  const std::string format = value_format.utf8_string();
+  // The C library's decimal point (the one GetValueText prints), then the
+  // one of wxUILocale's current locale, which may differ on Windows.
+  const std::string points[] = {
+      std::localeconv()->decimal_point,
+      wxUILocale::GetCurrent()
+          .GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER)
+          .utf8_string()};
+  for (const std::string& point : points) {
+    const std::optional<double> v =
+        knob_geometry::ParseValue(typed, format, point);
+    if (!v) continue;
+    const double in_range = std::clamp(*v, min_value, max_value);
+    if (!(interval > 0)) return in_range;
+    return knob_geometry::SnapToDetent(in_range, interval, min_value,
+                                       max_value);
+  }
+  return std::nullopt;
+}
+
+void Knob::OnEditorKey(wxKeyEvent& event) {
+  if (event.HasModifiers()) {
+    event.Skip();
+    return;
+  }
+  switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      CloseEditor(true, true);
+      break;
+    case WXK_ESCAPE:
+      CloseEditor(false);
+      break;
+    default:
+      event.Skip();
+  }
+}
+
+void Knob::OnEditorFocusLost(wxFocusEvent& event) {
+  CloseEditor(true);
+  event.Skip();
+}

@@ -1,0 +1,70 @@
+// The value tip: a popup beside the knob that shows its value while the
+// user turns it.
+#include <wx/display.h>
+#include <wx/popupwin.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+
+#include "knob.h"
+
+void Knob::EnableValueTip(bool enable) {
+  tip_enabled = enable;
+  if (!enable) HideTip();
+}
+
+void Knob::ShowTip(bool linger) {
+  if (!tip_enabled || !GetHandle() || !IsShownOnScreen()) return;
+  if (!tip) {
+    // A child of the knob, so that it goes with it, but a window of the
+    // system of its own, so that it may stand outside the parent.
+    tip = new wxPopupWindow(this, wxBORDER_SIMPLE);
+    tip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    tip_text = new wxStaticText(tip, wxID_ANY, wxString());
+    tip_text->SetForegroundColour(
+        wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+    tip_timer = std::make_unique<wxTimer>(this);
+    Bind(wxEVT_TIMER, &Knob::OnTipTimer, this, tip_timer->GetId());
+  }
+  UpdateTip();
+  if (!tip->IsShown()) tip->Show();
+  if (linger)
+    tip_timer->StartOnce(kTipLingerMs);
+  else
+    tip_timer->Stop();
+}
+
+void Knob::UpdateTip() {
+  if (!tip) return;
+  const wxString text = GetValueText();
+  if (tip_text->GetLabel() != text) tip_text->SetLabel(text);
+  // A few pixels of the tip's colour around the text.
+  const int pad = FromDIP(3);
+  const wxSize text_size = tip_text->GetBestSize();
+  tip_text->SetPosition(wxPoint(pad, pad));
+  tip_text->SetSize(text_size);
+  const wxSize size = tip->GetSize() - tip->GetClientSize() + text_size +
+                      wxSize(2 * pad, 2 * pad);
+  // Beside the ticks, not over them, on the screen that shows the knob.
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect screen =
+      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+          .GetClientArea();
+  const int reach = std::max(0, knob_geometry::BestSide(knob_radius) / 2);
+  const wxPoint centre = ClientToScreen(wxPoint(centre_x, centre_y));
+  const knob_geometry::Box place = knob_geometry::TipBox(
+      knob_geometry::CircleBox(centre.x, centre.y, reach), size.x, size.y,
+      {screen.x, screen.y, screen.width, screen.height}, FromDIP(4));
+  tip->SetSize(place.x, place.y, place.width, place.height);
+}
+
+void Knob::HideTip() {
+  if (tip_timer) tip_timer->Stop();
+  if (tip && tip->IsShown()) tip->Hide();
+}
+
+void Knob::OnTipTimer(wxTimerEvent&) {
+  if (!IsDragging()) HideTip();
+}

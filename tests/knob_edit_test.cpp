@@ -1,0 +1,537 @@
+// The value tip and typed values, with real pointer, key and wheel input:
+// the tip seen on the screen beside the knob and gone after it, the editor
+// opened by Enter and by a double-click, typed texts taken, refused and
+// dropped, and both inside a dialog whose keys they must not take.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/popupwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+// Longer than the toolkits' double-click time.
+constexpr int kDoubleClickMs = 600;
+
+// The knob's child window of class T, if it has made one.
+template <typename T>
+T* ChildOf(Knob* knob) {
+  for (wxWindow* child : knob->GetChildren())
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
+
+bool Overlap(const wxRect& a, const wxRect& b) { return a.Intersects(b); }
+
+// Pixels of `a` and `b` that differ.
+int Differing(const wxImage& a, const wxImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x)
+      n += a.GetRed(x, y) != b.GetRed(x, y) ||
+           a.GetGreen(x, y) != b.GetGreen(x, y) ||
+           a.GetBlue(x, y) != b.GetBlue(x, y);
+  return n;
+}
+
+// A keyboard and wheel knob of 20 Hz to 20 kHz, logarithmic, at 440 Hz, in
+// a frame with a text box beside it; the frame writes its events down as
+// B, U and E.
+class KnobEdit : public ::testing::Test {
+ protected:
+  void SetUp() override { Make(wxPoint(60, 40)); }
+  void Make(const wxPoint& where) {
+    frame = new wxFrame(nullptr, wxID_ANY, "edit", where, wxSize(400, 260));
+    auto* panel = new wxPanel(frame);
+    knob = new Knob;
+    ASSERT_TRUE(knob->Create(panel, wxID_ANY, 440, 20, 20000, 60, wxPoint(0, 0),
+                             wxSize(168, 168)));
+    ASSERT_TRUE(knob->SetLogarithmic());
+    ASSERT_TRUE(knob->SetValueFormat("%.0f Hz"));
+    box = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(250, 10));
+    frame->Bind(myEVT_KNOB_BEGIN, [this](wxCommandEvent&) { seen += 'B'; });
+    frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { seen += 'U'; });
+    frame->Bind(myEVT_KNOB_END, [this](wxCommandEvent&) { seen += 'E'; });
+    frame->Show();
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    knob->EnableKeyboard();
+    knob->EnableWheel();
+    centre = knob->ClientToScreen(knob->GetCentre());
+    // A click in the disc gives the knob the keyboard (and, under Wine,
+    // the window): a drag that turns nothing.
+    MoveTo(0, 30);
+    sim.MouseClick();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+    gui_test::Pump(kDoubleClickMs);
+    Seen();
+  }
+  void TearDown() override {
+    sim.MouseUp();
+    if (frame) {
+      frame->Hide();
+      frame->Destroy();
+    }
+    gui_test::Pump(50);
+  }
+  void MoveTo(int dx, int dy) {
+    sim.MouseMove(centre.x + dx, centre.y + dy);
+    gui_test::Pump(60);
+  }
+  void Type(int code) {
+    sim.Char(code);
+    gui_test::Pump(60);
+  }
+  void TypeText(const char* text) {
+    sim.Text(text);
+    gui_test::Pump(100);
+  }
+  // What the frame heard since the last call.
+  std::string Seen() {
+    gui_test::Pump(60);
+    gui_test::DeliverQueued();
+    std::string s;
+    s.swap(seen);
+    return s;
+  }
+  wxPopupWindow* Tip() { return ChildOf<wxPopupWindow>(knob); }
+  bool TipShown() { return Tip() && Tip()->IsShown(); }
+  wxString TipText() {
+    auto* label = dynamic_cast<wxStaticText*>(Tip()->GetChildren()[0]);
+    return label ? label->GetLabel() : wxString();
+  }
+  // The ticks' square on the screen.
+  wxRect Ticks() {
+    const int reach = knob->GetKnobRadius() * 135 / 100 + 1;
+    return wxRect(centre.x - reach, centre.y - reach, 2 * reach, 2 * reach);
+  }
+  wxTextCtrl* Editor() { return ChildOf<wxTextCtrl>(knob); }
+  // Enter on the focused knob opens the editor.
+  void Open() {
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+    Type(WXK_RETURN);
+    ASSERT_TRUE(gui_test::WaitFor(
+        [&] { return knob->IsEditing() && Editor()->HasFocus(); }));
+  }
+
+  wxUIActionSimulator sim;
+  wxFrame* frame = nullptr;
+  wxTextCtrl* box = nullptr;
+  Knob* knob = nullptr;
+  wxPoint centre;
+  std::string seen;
+};
+
+TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
+  MoveTo(0, 55);
+  sim.MouseDown();
+  MoveTo(-55, 0);
+  sim.MouseUp();
+  Type(WXK_UP);
+  Type(WXK_RETURN);
+  gui_test::Pump(kDoubleClickMs);
+  sim.MouseDblClick();
+  gui_test::Pump(100);
+  EXPECT_EQ(knob->GetChildren().GetCount(), 0u);
+  EXPECT_FALSE(knob->IsEditing());
+  EXPECT_FALSE(knob->OpenEditor());
+}
+
+TEST_F(KnobEdit, TheTipShowsTheValueBesideTheKnobDuringADragAndGoesAtTheEnd) {
+  knob->EnableValueTip();
+  MoveTo(0, 55);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return TipShown(); })) << "at the press";
+  EXPECT_EQ(TipText(), "440 Hz");
+  const wxRect place = Tip()->GetScreenRect();
+  EXPECT_FALSE(Overlap(place, Ticks())) << "beside the disc and its ticks";
+  EXPECT_GT(place.x, centre.x) << "to the right";
+  EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(place));
+  gui_test::Pump(200);
+  const wxImage shown = gui_test::GrabScreen(place);
+  // It follows every change, and the knob keeps the focus.
+  for (int dx : {-20, -40, -55}) {
+    MoveTo(dx, 55);
+    EXPECT_EQ(TipText(), knob->GetValueText());
+    EXPECT_TRUE(TipShown());
+  }
+  EXPECT_NE(TipText(), "440 Hz");
+  EXPECT_TRUE(knob->HasFocus());
+  sim.MouseUp();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !TipShown(); }));
+  EXPECT_EQ(Seen(), "BUUUE");
+  // On the screen: the tip's pixels, then the frame's again.
+  gui_test::Pump(200);
+  const wxImage gone = gui_test::GrabScreen(place);
+  EXPECT_GT(Differing(shown, gone), place.width * place.height / 2)
+      << "the tip was seen and is gone";
+}
+
+TEST_F(KnobEdit, AfterAKeyOrANotchTheTipStaysASecondThenHides) {
+  knob->EnableValueTip();
+  for (bool wheel : {false, true}) {
+    SCOPED_TRACE(wheel ? "wheel" : "key");
+    wxStopWatch clock;
+    if (wheel) {
+      MoveTo(0, 0);
+      gui_test::TurnWheel(1);
+    } else {
+      Type(WXK_UP);
+    }
+    ASSERT_TRUE(gui_test::WaitFor([&] { return TipShown(); }));
+    EXPECT_EQ(TipText(), knob->GetValueText());
+    // A second change within the second keeps it for a second more.
+    gui_test::Pump(600);
+    Type(WXK_UP);
+    EXPECT_EQ(TipText(), knob->GetValueText());
+    const long second = clock.Time();
+    gui_test::Pump(500);
+    EXPECT_TRUE(TipShown() || clock.Time() - second > Knob::kTipLingerMs)
+        << "hid early";
+    EXPECT_TRUE(gui_test::WaitFor([&] { return !TipShown(); }, 3000));
+    EXPECT_GE(clock.Time() - second, Knob::kTipLingerMs - 100);
+    EXPECT_TRUE(knob->HasFocus());
+  }
+  // A key that changes nothing shows nothing.
+  Type(WXK_END);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !TipShown(); }, 3000));
+  Type(WXK_END);
+  gui_test::Pump(100);
+  EXPECT_FALSE(TipShown());
+}
+
+TEST_F(KnobEdit, TheTipHidesWhenTheKnobLosesTheFocusIsDisabledHiddenOrGoes) {
+  knob->EnableValueTip();
+  const auto show = [&] {
+    knob->SetFocus();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+    Type(knob->GetValue() < 1000 ? WXK_UP : WXK_DOWN);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return TipShown(); }));
+  };
+  show();
+  box->SetFocus();
+  EXPECT_TRUE(gui_test::WaitFor([&] { return !TipShown(); })) << "focus";
+  show();
+  knob->Disable();
+  EXPECT_FALSE(TipShown()) << "disabled";
+  knob->Enable();
+  show();
+  knob->Hide();
+  EXPECT_FALSE(TipShown()) << "hidden";
+  knob->Show();
+  show();
+  knob->EnableValueTip(false);
+  EXPECT_FALSE(TipShown()) << "switched off";
+  knob->EnableValueTip();
+  show();
+  // Destroyed with its knob.
+  bool destroyed = false;
+  Tip()->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent&) { destroyed = true; });
+  delete knob;
+  knob = nullptr;
+  EXPECT_TRUE(destroyed);
+  gui_test::Pump(kDoubleClickMs);
+}
+
+TEST(KnobTip, AtTheRightEdgeOfTheScreenTheTipStandsLeftOfTheKnob) {
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  auto* frame =
+      new wxFrame(nullptr, wxID_ANY, "edge",
+                  wxPoint(screen.GetRight() - 200, 100), wxSize(200, 200));
+  auto* knob = new Knob(frame, wxID_ANY, 50, 0, 100, 60);
+  knob->EnableKeyboard();
+  knob->EnableValueTip();
+  frame->Show();
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  wxUIActionSimulator sim;
+  const wxPoint centre = knob->ClientToScreen(knob->GetCentre());
+  sim.MouseMove(centre.x, centre.y + 40);
+  gui_test::Pump(60);
+  sim.MouseDown();
+  wxPopupWindow* tip = nullptr;
+  ASSERT_TRUE(gui_test::WaitFor([&] {
+    tip = ChildOf<wxPopupWindow>(knob);
+    return tip && tip->IsShown();
+  }));
+  const wxRect place = tip->GetScreenRect();
+  EXPECT_LT(place.GetRight(), centre.x - 60) << "left of the disc";
+  EXPECT_TRUE(screen.Contains(place));
+  sim.MouseUp();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !tip->IsShown(); }));
+  frame->Hide();
+  frame->Destroy();
+  gui_test::Pump(kDoubleClickMs);
+}
+
+TEST_F(KnobEdit, EnterOpensTheEditorAndATypedValueIsOneGesture) {
+  knob->EnableTextEntry();
+  Open();
+  wxTextCtrl* editor = Editor();
+  EXPECT_EQ(editor->GetValue(), "440 Hz");
+  long from = -1, to = -1;
+  editor->GetSelection(&from, &to);
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, editor->GetLastPosition()) << "all of it selected";
+  // Over the knob's middle, inside its window.
+  const wxRect over = editor->GetScreenRect();
+  EXPECT_TRUE(over.Contains(centre));
+  EXPECT_TRUE(knob->GetScreenRect().Contains(over));
+  EXPECT_EQ(Seen(), "") << "opening is no change";
+  struct Case {
+    const char* text;
+    double value;
+  };
+  for (const Case& c : std::vector<Case>{{"1000", 1000},
+                                         {"440 Hz", 440},
+                                         {"4.4e2", 440},
+                                         {"  2500hz ", 2500},
+                                         {"5", 20},
+                                         {"1e300", 20000}}) {
+    SCOPED_TRACE(c.text);
+    if (!knob->IsEditing()) Open();
+    TypeText(c.text);
+    Type(WXK_RETURN);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+    EXPECT_EQ(knob->GetValue(), c.value);
+    EXPECT_DOUBLE_EQ(
+        knob->GetAngle(),
+        knob_geometry::MappedAngle(knob->GetValueMap(), c.value, 20, 20000));
+    // Typing over the selection replaced it all; 440 twice is no change.
+    EXPECT_EQ(Seen(), std::string(c.text) == "4.4e2" ? "" : "BUE");
+    EXPECT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }))
+        << "the knob has the focus back";
+    EXPECT_FALSE(editor->IsShown());
+  }
+}
+
+TEST_F(KnobEdit, EscapeDropsTheTextAndMovingTheFocusAwayTakesIt) {
+  knob->EnableTextEntry();
+  Open();
+  TypeText("999");
+  Type(WXK_ESCAPE);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 440);
+  EXPECT_EQ(Seen(), "");
+  EXPECT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  // The focus moves on with Tab: the text is taken.
+  Open();
+  TypeText("999");
+  Type(WXK_TAB);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 999);
+  EXPECT_EQ(Seen(), "BUE");
+  // A click on the knob beside the editor takes it too, then drags.
+  knob->SetFocus();
+  Open();
+  TypeText("700");
+  MoveTo(0, 56);
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 700);
+  EXPECT_EQ(Seen(), "BUEBE") << "the text, then a drag that turned nothing";
+}
+
+TEST_F(KnobEdit, TextsWithNoNumberKeepTheEditorOpenAndChangeNothing) {
+  knob->EnableTextEntry();
+  knob->SetInterval(10);
+  Open();
+  for (const char* text :
+       {"", "abc", "1e999", "nan", "-inf", "4,4e2", "Hz", "440 kHz",
+        "99999999999999999999999999999999999999"
+        "9999999999999999999999e999"}) {
+    SCOPED_TRACE(text);
+    Type(WXK_BACK);  // the selection goes
+    TypeText(text);
+    Type(WXK_RETURN);
+    gui_test::Pump(100);
+    EXPECT_TRUE(knob->IsEditing());
+    EXPECT_TRUE(Editor()->HasFocus());
+    long from = -1, to = -1;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, Editor()->GetLastPosition()) << "the text marked";
+    EXPECT_EQ(knob->GetValue(), 440);
+  }
+  // The focus leaving a text with no number: closed, nothing changed.
+  box->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 440);
+  EXPECT_EQ(Seen(), "");
+  // On the detents: 440 is on them (20 + 42 * 10); 447 comes to 450.
+  knob->SetFocus();
+  Open();
+  TypeText("447");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 450);
+  EXPECT_EQ(Seen(), "BUE");
+}
+
+TEST_F(KnobEdit, ADoubleClickOpensTheEditorUnlessADefaultIsSet) {
+  knob->EnableTextEntry();
+  MoveTo(0, 30);
+  sim.MouseDblClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  EXPECT_FALSE(knob->IsDragging());
+  TypeText("30");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 30);
+  // The first click a drag that turned nothing, then the typed value.
+  EXPECT_EQ(Seen().substr(0, 2), "BE");
+  EXPECT_NE(knob->GetValue(), 100);
+  knob->SetDefaultValue(100);
+  gui_test::Pump(kDoubleClickMs);
+  sim.MouseDblClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 100; }));
+  gui_test::Pump(100);
+  EXPECT_FALSE(knob->IsEditing()) << "the default wins";
+}
+
+TEST_F(KnobEdit, DisablingHidingOrDestroyingTheKnobDropsTheText) {
+  knob->EnableTextEntry();
+  knob->EnableValueTip();
+  Open();
+  TypeText("999");
+  knob->Disable();
+  EXPECT_FALSE(knob->IsEditing());
+  EXPECT_FALSE(knob->OpenEditor()) << "not while disabled";
+  knob->Enable();
+  knob->SetFocus();
+  Open();
+  TypeText("999");
+  knob->Hide();
+  EXPECT_FALSE(knob->IsEditing());
+  knob->Show();
+  knob->SetFocus();
+  Open();
+  TypeText("999");
+  knob->EnableTextEntry(false);
+  EXPECT_FALSE(knob->IsEditing());
+  gui_test::Pump(100);
+  EXPECT_EQ(knob->GetValue(), 440);
+  EXPECT_EQ(Seen(), "");
+  knob->EnableTextEntry();
+  knob->SetFocus();
+  Open();
+  TypeText("999");
+  bool destroyed = false;
+  Editor()->Bind(wxEVT_DESTROY,
+                 [&](wxWindowDestroyEvent&) { destroyed = true; });
+  delete knob;
+  knob = nullptr;
+  EXPECT_TRUE(destroyed);
+  gui_test::Pump(100);
+  EXPECT_EQ(Seen(), "");
+}
+
+// A German user: the decimal comma, as the C library's locale gives it.
+TEST_F(KnobEdit, UnderAGermanLocaleADecimalCommaIsRead) {
+#ifdef __WXMSW__
+  const char* german = "German_Germany.1252";
+#else
+  const char* german = "de_DE.UTF-8";
+#endif
+#ifdef KNOB_TEST_LOCALES
+  // The build made one where the machine may have none.
+  setenv("LOCPATH", KNOB_TEST_LOCALES, 1);
+#endif
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_TRUE(std::setlocale(LC_ALL, german)) << german;
+  knob->EnableTextEntry();
+  Open();
+  TypeText("4,4e2");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(Seen(), "") << "440 already";
+  ASSERT_TRUE(knob->SetValueFormat("%.1f Hz"));
+  knob->ChangeValue(1000);
+  Open();
+  EXPECT_EQ(Editor()->GetValue(), "1000,0 Hz");
+  TypeText("4,4e2 Hz");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 440);
+  EXPECT_EQ(Seen(), "BUE");
+  // The C locale's point still reads, and the knob's own text reads back.
+  Open();
+  TypeText("2.5e3");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 2500);
+  Open();
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 2500);
+  std::setlocale(LC_ALL, before.c_str());
+#ifdef KNOB_TEST_LOCALES
+  unsetenv("LOCPATH");
+#endif
+}
+
+// In a dialog: Enter opens the editor instead of pressing the default
+// button, and the editor's Enter and Escape stay the editor's.
+TEST(KnobEditDialog, TheEditorKeepsEnterAndEscapeFromTheDialog) {
+  auto* dialog = new wxDialog(nullptr, wxID_ANY, "entry", wxPoint(0, 0));
+  auto* knob = new Knob(dialog, wxID_ANY, 50, 0, 100, 60);
+  knob->EnableKeyboard();
+  knob->EnableTextEntry();
+  auto* ok = new wxButton(dialog, wxID_OK, "OK");
+  auto* cancel = new wxButton(dialog, wxID_CANCEL, "Cancel");
+  ok->SetDefault();
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(knob, 0, wxALL, 5);
+  column->Add(ok, 0, wxALL, 5);
+  column->Add(cancel, 0, wxALL, 5);
+  dialog->SetSizerAndFit(column);
+  int buttons = 0;
+  dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++buttons; });
+  dialog->Show();
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+  wxUIActionSimulator sim;
+  const wxPoint c = knob->ClientToScreen(knob->GetCentre());
+  sim.MouseMove(c.x, c.y + 30);
+  gui_test::Pump(60);
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  gui_test::Pump(kDoubleClickMs);
+  const auto type = [&](int code) {
+    sim.Char(code);
+    gui_test::Pump(100);
+  };
+  type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  sim.Text("75");
+  gui_test::Pump(100);
+  type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 75);
+  type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  type(WXK_ESCAPE);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(buttons, 0) << "neither OK nor Cancel";
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  dialog->Destroy();
+  gui_test::Pump(50);
+}
+
+}  // namespace
