@@ -273,18 +273,19 @@ class Knob : public wxControl {
   // Typed values: Enter on the focused knob, or a double-click inside the
   // disc when no default value is set, opens a one-line text editor over
   // the knob holding GetValueText(), all of it selected, with the focus.
-  // Enter or the focus moving away takes the text, Escape drops it; the
-  // editor then closes, and a knob with the keyboard enabled takes the
-  // focus back. The text is a number with '.' or the user's decimal
-  // separator (of the C library's locale or of wxUILocale's current one,
-  // "4,4e2" in German), and the value format's own text may stand around
-  // it ("440 Hz" for "%.0f Hz"); see knob_geometry::ParseValue. The number
-  // is brought into the range and onto the nearest detent and changes the
-  // knob as one edit (BEGIN, UPDATED, END). Enter on a text that holds no
-  // number keeps the editor open with its text selected; the focus moving
-  // away from one closes it with the value unchanged. A click or wheel on
-  // the knob takes the text first; disabling or hiding the knob drops it.
-  // Off unless enabled.
+  // Enter takes the text and Escape drops it, and either gives a knob with
+  // the keyboard enabled the focus back; Tab takes it and moves on from the
+  // knob, and so does any other move of the focus away. The text is a
+  // number with '.' or the user's decimal separator (of the C library's
+  // locale or of wxUILocale's current one: "4,4e2" in German), and the value
+  // format's own text may stand around it ("440 Hz" for "%.0f Hz"); see
+  // knob_geometry::ParseValue. The number is brought into the range and
+  // onto the nearest detent and changes the knob as one edit (BEGIN,
+  // UPDATED, END). Enter on a text that holds no number keeps the editor
+  // open with its text selected; the focus moving away from one closes it
+  // with the value unchanged. A click on the knob takes the text first, the
+  // wheel leaves the knob alone while the editor is open, and disabling or
+  // hiding the knob drops the text. Off unless enabled.
   void EnableTextEntry(bool enable = true);
   bool IsTextEntryEnabled() const { return text_entry_enabled; }
   // Opens the editor as Enter would (for a menu's "Type a value" entry);

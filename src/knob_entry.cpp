@@ -97,6 +97,13 @@ void Knob::OnEditorKey(wxKeyEvent& event) {
     case WXK_ESCAPE:
       CloseEditor(false);
       break;
+    case WXK_TAB:
+      // Taken, then on from the knob: the editor is no stop of its own
+      // (and on Windows no dialog navigation reaches inside the knob).
+      CloseEditor(true);
+      Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                 : wxNavigationKeyEvent::IsForward);
+      break;
     default:
       event.Skip();
   }
