@@ -38,6 +38,17 @@ double KnobXmlHandler::GetDouble(const wxString& param, double fallback) {
   return v;
 }
 
+bool KnobXmlHandler::GetSwitch(const wxString& param) {
+  if (!HasParam(param)) return false;
+  wxString text = GetParamValue(param);
+  text.Trim(true).Trim(false);
+  if (text == "1") return true;
+  if (text != "0")
+    ReportParamError(
+        param, wxString::Format("\"%s\" is neither 0 nor 1, 0 used", text));
+  return false;
+}
+
 int KnobXmlHandler::GetIntIn(const wxString& param, int fallback, int lo,
                              int hi) {
   const double v = GetDouble(param, fallback);
@@ -130,6 +141,8 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     ReportParamError("format",
                      "a value format takes exactly one double, "
                      "\"%g\" used");
+  knob->EnableValueTip(GetSwitch("valuetip"));
+  knob->EnableTextEntry(GetSwitch("textentry"));
 
   SetupWindow(knob);
   return knob;

@@ -14,13 +14,15 @@
 //       <keyboard>1</keyboard> <wheel>1</wheel> <fine>1</fine>
 //       <dragmode>vertical</dragmode> <default>5</default>
 //       <mapping>log</mapping> <mid>2</mid> <interval>0.5</interval>
-//       <format>%.1f dB</format>
+//       <format>%.1f dB</format> <valuetip>1</valuetip>
+//       <textentry>1</textentry>
 //     </object>
 //
 // Every property may be left out; the knob then gets the test program's
 // defaults: range 0 to 100, value at the minimum, radius 60, ten divisions,
 // steps of a hundredth and a tenth of the arc, circular drag, the linear
-// map, no detents, "%g", nothing else switched on. <mapping> is linear or
+// map, no detents, "%g", no value tip, no text entry, nothing else switched
+// on. <mapping> is linear or
 // log, <mid> puts a value at the top of the arc (a power map). Numbers are read
 // in the C locale ("2.5" whatever the user's language). A malformed property is
 // reported through the toolkit's XRC error report and replaced by its default,
@@ -45,6 +47,9 @@ class KnobXmlHandler : public wxXmlResourceHandler {
   // A property as a finite C-locale double; `fallback` when it is missing,
   // and reported when it is malformed.
   double GetDouble(const wxString& param, double fallback);
+  // A switch, 0 or 1; off when missing, and reported when it is anything
+  // else.
+  bool GetSwitch(const wxString& param);
   // A property as an int in [lo, hi]; as GetDouble otherwise.
   int GetIntIn(const wxString& param, int fallback, int lo, int hi);
 

@@ -39,12 +39,13 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <step>-1</step><page>nan</page>
       <dragmode>sideways</dragmode><default>1e999</default>
       <mapping>cubic</mapping><mid>500</mid><interval>-2</interval>
-      <format>%d</format>
+      <format>%d</format><valuetip>yes</valuetip><textentry>2</textentry>
     </object>
     <object class="Knob" name="frequency">
       <pos>400,200</pos>
       <min>20</min><max>20000</max><value>632.4555320336759</value>
       <mapping>log</mapping><format>%.0f Hz</format>
+      <valuetip>1</valuetip><textentry> 1 </textentry>
     </object>
     <object class="Knob" name="gain">
       <pos>600,200</pos>
@@ -162,6 +163,8 @@ TEST_F(KnobXrc, MapsDetentsAndFormatsAreRead) {
             knob_geometry::ValueMap::Kind::Logarithmic);
   EXPECT_NEAR(frequency->GetAngle(), M_PI, 1e-12) << "the top of the arc";
   EXPECT_EQ(frequency->GetValueText(), "632 Hz");
+  EXPECT_TRUE(frequency->IsValueTipEnabled());
+  EXPECT_TRUE(frequency->IsTextEntryEnabled());
   EXPECT_TRUE(ErrorsOf("frequency").empty()) << ErrorsOf("frequency")[0];
   Knob* gain = XRCCTRL(*panel, "gain", Knob);
   ASSERT_NE(gain, nullptr);
@@ -205,9 +208,11 @@ TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
   EXPECT_TRUE(knob->GetValueMap().IsLinear());
   EXPECT_EQ(knob->GetInterval(), 0.0);
   EXPECT_EQ(knob->GetValueFormat(), "%g");
-  for (const char* param :
-       {"value", "min", "max", "radius", "division", "step", "page", "dragmode",
-        "default", "mapping", "mid", "interval", "format"})
+  EXPECT_FALSE(knob->IsValueTipEnabled());
+  EXPECT_FALSE(knob->IsTextEntryEnabled());
+  for (const char* param : {"value", "min", "max", "radius", "division", "step",
+                            "page", "dragmode", "default", "mapping", "mid",
+                            "interval", "format", "valuetip", "textentry"})
     EXPECT_TRUE(Reported("broken", param)) << param;
   // A logarithmic map over a range from 0: reported, linear kept.
   Knob* linear = XRCCTRL(*panel, "linear-log", Knob);
