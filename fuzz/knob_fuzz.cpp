@@ -2,7 +2,8 @@
 // between two pointer positions and the angle-to-value mapping, checked
 // against exact 128-bit references and the knob's invariants; and the
 // arithmetic of the further inputs: steps, wheel notches, vertical travel;
-// the logarithmic and power maps; and the checking of value text formats.
+// the logarithmic and power maps; the checking of value text formats, the
+// reading of typed values and the placing of the value tip.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -119,6 +120,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = FormatValue(format, lo);
     if (!taken) Check(text.empty(), "a refused format prints nothing");
     if (taken) Check(!text.empty(), "a taken format prints the value");
+    // The same bytes typed into the editor, under the knob's own format
+    // and under theirs, with either decimal point: a finite number or none.
+    for (const char* point : {".", ","}) {
+      for (const std::string& f : {std::string("%g Hz"), format}) {
+        const std::optional<double> typed = ParseValue(format, f, point);
+        Check(!typed || std::isfinite(*typed), "a typed value is finite");
+      }
+      if (taken) {
+        const std::optional<double> back = ParseValue(text, format, point);
+        Check(!back || std::isfinite(*back), "a value's text reads finite");
+      }
+    }
+    // A finite value printed exactly reads back exactly, in C and with a
+    // decimal comma, with the format's text around it.
+    if (std::isfinite(lo)) {
+      std::string exact = FormatValue("%.17g Hz", lo);
+      Check(ParseValue(exact, "%.17g Hz") == lo, "%.17g reads back");
+      Check(ParseValue(FormatValue("%a", lo), "%a") == lo, "%a reads back");
+      std::replace(exact.begin(), exact.end(), '.', ',');
+      Check(ParseValue(exact, "%.17g Hz", ",") == lo,
+            "a decimal comma reads back");
+    }
+  }
+
+  // The value tip stays on the screen whenever it fits there, beside the
+  // disc when there is room.
+  {
+    const Box disc = CircleBox(cx, cy, std::clamp(radius, 0, 1 << 29));
+    const int w = std::abs(fx % 4096), h = std::abs(fy % 4096);
+    const Box screen{x / 2, y / 2, std::abs(count % 65536),
+                     std::abs(rotation % 65536)};
+    const Box tip = TipBox(disc, w, h, screen, 4);
+    Check(tip.width == w && tip.height == h, "the tip keeps its size");
+    if (w <= screen.width && h <= screen.height)
+      Check(tip.x >= screen.x && tip.y >= screen.y &&
+                tip.x - screen.x <= screen.width - w &&
+                tip.y - screen.y <= screen.height - h,
+            "a tip that fits stays on the screen");
   }
 
   // Turning keeps the angle on the arc and the value in the range, tied to

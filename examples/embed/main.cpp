@@ -1,10 +1,13 @@
-// Two knobs with their own ranges and radii, each reported in a label of
-// its own. One handler on the frame serves both: it tells them apart by the
-// event's window id and reads the value from the knob.
+// Three knobs with their own ranges and radii, each reported in a label of
+// its own. One handler on the frame serves them all: it tells them apart by
+// the event's window id and reads the value from the knob.
 //
 // The balance knob takes the keyboard (Tab to it, arrows, Page Up/Down,
 // Home/End), the wheel, fine turning with Shift, and returns to the centre
-// on a double-click. The volume knob turns by a vertical drag.
+// on a double-click. The volume knob turns by a vertical drag. The
+// frequency knob runs from 20 Hz to 20 kHz on a logarithmic scale, shows
+// its value in a tip while it turns, and takes a typed value on Enter or a
+// double-click ("440", "440 Hz", "1e3").
 #include <knob.h>
 #include <wx/wx.h>
 
@@ -16,6 +19,8 @@ class EmbedFrame : public wxFrame {
     volume = new Knob(panel, wxID_ANY, 0.0, 0.0, 10.0, 80);
     balance_label = new wxStaticText(panel, wxID_ANY, "balance");
     volume_label = new wxStaticText(panel, wxID_ANY, "volume 2.5");
+    frequency = new Knob(panel, wxID_ANY, 440.0, 20.0, 20000.0, 40);
+    frequency_label = new wxStaticText(panel, wxID_ANY, "440 Hz");
 
     balance->EnableKeyboard();
     balance->EnableWheel();
@@ -23,6 +28,12 @@ class EmbedFrame : public wxFrame {
     balance->SetDefaultValue(0.0);
     volume->SetDragMode(Knob::DragMode::Vertical);
     volume->SetStep(0.5, 2.0);
+    frequency->SetLogarithmic();
+    frequency->SetValueFormat("%.0f Hz");
+    frequency->EnableKeyboard();
+    frequency->EnableWheel();
+    frequency->EnableValueTip();
+    frequency->EnableTextEntry();
 
     // Knob events are command events: they rise to the frame.
     Bind(myEVT_KNOB_UPDATED, &EmbedFrame::OnKnob, this);
@@ -33,7 +44,8 @@ class EmbedFrame : public wxFrame {
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     for (auto [knob, label] :
          {std::make_pair<wxWindow*, wxWindow*>(balance, balance_label),
-          std::make_pair<wxWindow*, wxWindow*>(volume, volume_label)}) {
+          std::make_pair<wxWindow*, wxWindow*>(volume, volume_label),
+          std::make_pair<wxWindow*, wxWindow*>(frequency, frequency_label)}) {
       auto* column = new wxBoxSizer(wxVERTICAL);
       column->Add(knob, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
       column->Add(label, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -51,14 +63,18 @@ class EmbedFrame : public wxFrame {
     else if (event.GetId() == volume->GetId())
       volume_label->SetLabel(
           wxString::Format("volume %.1f", volume->GetValue()));
+    else if (event.GetId() == frequency->GetId())
+      frequency_label->SetLabel(frequency->GetValueText());
     // The labels' widths changed.
     balance_label->GetParent()->Layout();
   }
 
   Knob* balance;
   Knob* volume;
+  Knob* frequency;
   wxStaticText* balance_label;
   wxStaticText* volume_label;
+  wxStaticText* frequency_label;
 };
 
 class EmbedApp : public wxApp {
