@@ -281,7 +281,9 @@ class Knob : public wxControl {
   // format's own text may stand around it ("440 Hz" for "%.0f Hz"); see
   // knob_geometry::ParseValue. The number is brought into the range and
   // onto the nearest detent and changes the knob as one edit (BEGIN,
-  // UPDATED, END). Enter on a text that holds no number keeps the editor
+  // UPDATED, END); a text left as it was opened changes nothing, though it
+  // shows the value rounded. Enter on a text that holds no number keeps the
+  // editor
   // open with its text selected; the focus moving away from one closes it
   // with the value unchanged. A click on the knob takes the text first, the
   // wheel leaves the knob alone while the editor is open, and disabling or
@@ -429,10 +431,9 @@ class Knob : public wxControl {
   void UpdateTip();
   void OnTipTimer(wxTimerEvent& event);
 
-  // Closes the editor, taking its text as a user's change when `take` is
-  // set; false when the text held no number (the editor then stays open
-  // if `keep_bad` is set).
-  bool CloseEditor(bool take, bool keep_bad = false);
+  // Closes the editor, taking a typed text as a user's change when `take`
+  // is set; with `keep_bad`, a text that holds no number keeps it open.
+  void CloseEditor(bool take, bool keep_bad = false);
   void OnEditorKey(wxKeyEvent& event);
   void OnEditorFocusLost(wxFocusEvent& event);
   // The value a typed text stands for, in the range and on the detents.

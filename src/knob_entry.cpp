@@ -36,6 +36,7 @@ bool Knob::OpenEditor() {
   const int height = std::min(window.y, editor->GetBestSize().y);
   editor->SetSize(centre_x - width / 2, centre_y - height / 2, width, height);
   editor->ChangeValue(GetValueText());
+  editor->SetModified(false);
   editing = true;
   editor->Show();
   editor->SetFocus();
@@ -43,14 +44,16 @@ bool Knob::OpenEditor() {
   return true;
 }
 
-bool Knob::CloseEditor(bool take, bool keep_bad) {
-  if (!editing) return true;
+void Knob::CloseEditor(bool take, bool keep_bad) {
+  if (!editing) return;
   std::optional<double> typed;
-  if (take) {
+  // The text as it was opened is the value as it stands, rounded to the
+  // format: taking it back would move the knob though nothing was typed.
+  if (take && editor->IsModified()) {
     typed = TypedValue(editor->GetValue());
     if (!typed && keep_bad) {
       editor->SelectAll();
-      return false;
+      return;
     }
   }
   // Cleared first: the focus leaving the editor below must not close it a
@@ -59,7 +62,6 @@ bool Knob::CloseEditor(bool take, bool keep_bad) {
   if (keyboard_enabled && editor->HasFocus()) SetFocus();
   editor->Hide();
   if (typed) Gesture(At(*typed));
-  return !take || typed.has_value();
 }
 
 std::optional<double> Knob::TypedValue(const wxString& text) const {

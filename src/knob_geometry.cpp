@@ -265,10 +265,12 @@ double NextDetent(double value, bool up, double interval, double min_value,
     return up ? std::floor(d) : std::ceil(d);
   });
   if (!n) return value;
-  double next = min_value + (*n + (up ? 1 : -1)) * interval;
-  // Rounding may leave the detent at or behind the value.
-  if (up && next <= value) next += interval;
-  if (!up && next >= value) next -= interval;
+  const double k = *n + (up ? 1 : -1);
+  double next = min_value + k * interval;
+  // Rounding may leave the detent at or behind the value. The one beyond
+  // is made the same way, min + k q, so that SnapToDetent finds it again.
+  if (up && next <= value) next = min_value + (k + 1) * interval;
+  if (!up && next >= value) next = min_value + (k - 1) * interval;
   return std::clamp(next, min_value, max_value);
 }
 

@@ -336,6 +336,16 @@ TEST_F(KnobEdit, EscapeDropsTheTextAndMovingTheFocusAwayTakesIt) {
   ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
   EXPECT_EQ(knob->GetValue(), 999);
   EXPECT_EQ(Seen(), "BUE");
+  // A text taken as it was opened leaves the value as it stands, though
+  // the text shows it rounded.
+  knob->ChangeValue(440.4);
+  knob->SetFocus();
+  Open();
+  EXPECT_EQ(Editor()->GetValue(), "440 Hz");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 440.4);
+  EXPECT_EQ(Seen(), "");
   // A click on the knob beside the editor takes it too, then drags.
   knob->SetFocus();
   Open();

@@ -296,6 +296,28 @@ TEST(KnobDetents, SnapAndNextDetent) {
   }
   // A fine grid that a double still counts.
   EXPECT_NEAR(SnapToDetent(0.123456, 1e-6, 0, 1), 0.123456, 1e-12);
+  // Walked detent by detent, both ways: each stop is a detent that
+  // SnapToDetent finds again exactly, even where rounding nudges it.
+  struct Grid {
+    double q, lo, hi;
+  };
+  for (const Grid& g : std::vector<Grid>{{2e300 / 7, -1e300, 1e300},
+                                         {0.1, 0, 1},
+                                         {1.0 / 3, -1, 1},
+                                         {3, 0, 10}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "every " << g.q << " in [" << g.lo << ", " << g.hi << "]");
+    for (bool up : {true, false}) {
+      double v = up ? g.lo : g.hi;
+      for (int i = 0; i < 100 && v != (up ? g.hi : g.lo); ++i) {
+        const double next = NextDetent(v, up, g.q, g.lo, g.hi);
+        ASSERT_TRUE(up ? next > v : next < v) << v;
+        ASSERT_EQ(SnapToDetent(next, g.q, g.lo, g.hi), next) << next;
+        v = next;
+      }
+      EXPECT_EQ(v, up ? g.hi : g.lo);
+    }
+  }
 }
 
 TEST_F(KnobMapped, DetentsUnderASlowDragKeysAndTheWheel) {

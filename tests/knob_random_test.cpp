@@ -1,10 +1,12 @@
 // A seeded random walk over a real knob in a real window: presses, releases
 // and motions anywhere, mixed with setters given hostile arguments, with the
-// knob's invariants checked after every step. KNOB_SEED and KNOB_STEPS
+// knob's invariants checked after every step; maps, detents, the value tip
+// and typed values among them. KNOB_SEED and KNOB_STEPS
 // choose the walk; a failure names the seed and the step.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +46,14 @@ class RandomWalk : public ::testing::TestWithParam<std::pair<double, double>> {
   void TearDown() override {
     frame->Destroy();
     gui_test::DeliverQueued();
+  }
+
+  // Where user gestures may leave the value: a detent, if the knob has
+  // them.
+  bool OnDetent(double v) const {
+    const double q = knob->GetInterval();
+    return !(q > 0) || knob_geometry::SnapToDetent(v, q, knob->GetMinValue(),
+                                                   knob->GetMaxValue()) == v;
   }
 
   wxFrame* frame = nullptr;
@@ -111,7 +121,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   for (unsigned long step = 0; step < steps; ++step) {
     const std::string where =
         "seed " + std::to_string(seed) + " step " + std::to_string(step);
-    const int action = std::uniform_int_distribution<int>(0, 14)(random);
+    const int action = std::uniform_int_distribution<int>(0, 15)(random);
     const double value_before = knob->GetValue();
     const int paints = gui_test::PaintCount(knob);
     const double angle_before = knob->GetAngle();
@@ -180,6 +190,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
         ASSERT_GT(gui_test::PaintCount(knob), paints) << where;
       }
       if (moved && !escape) {
+        ASSERT_TRUE(OnDetent(knob->GetValue())) << where;
         ASSERT_NEAR(knob->GetAngle(),
                     knob_geometry::MappedAngle(knob->GetValueMap(),
                                                knob->GetValue(), lo, hi),
@@ -202,7 +213,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     } else if (action == 14) {
       bool continue_checks = true;
       // The settings of the further inputs, with hostile arguments.
-      switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+      switch (std::uniform_int_distribution<int>(0, 8)(random)) {
         case 0: {
           const double step_before = knob->GetStep();
           const double page_before = knob->GetPageStep();
@@ -263,13 +274,83 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
           continue_checks = false;
           break;
         }
+        case 6: {
+          // Detents, from none to more than the range holds.
+          const double before = knob->GetInterval();
+          const double q =
+              coin() ? pick(hostile_doubles)
+                     : pick(std::vector<double>{(hi - lo) / 7, (hi - lo) / 1000,
+                                                1, (hi - lo) * 2, 0});
+          knob->SetInterval(q);
+          ASSERT_EQ(knob->GetInterval(),
+                    q >= 0 && std::isfinite(q) ? q : before)
+              << where;
+          break;
+        }
+        case 7:
+          knob->EnableValueTip(coin());
+          break;
         default:
-          knob->SetDragMode(coin() ? Knob::DragMode::Vertical
-                                   : Knob::DragMode::Circular);
+          if (coin()) {
+            knob->EnableTextEntry(coin());
+          } else {
+            knob->SetDragMode(coin() ? Knob::DragMode::Vertical
+                                     : Knob::DragMode::Circular);
+          }
       }
       ASSERT_EQ(knob->GetValue(), value_before) << where;
       if (continue_checks) {
         ASSERT_EQ(knob->GetAngle(), angle_before) << where;
+      }
+    } else if (action == 15) {
+      // A typed value: texts of every kind taken with Enter or dropped with
+      // Escape, one event exactly when the knob moved.
+      const std::vector<std::string> texts{"",
+                                           "abc",
+                                           "1e999",
+                                           "nan",
+                                           "-inf",
+                                           "4,4e2",
+                                           "1,5",
+                                           "0x1p3",
+                                           std::to_string(lo),
+                                           std::to_string(hi),
+                                           "-1e308",
+                                           "1e308"};
+      const std::string text =
+          coin() ? pick(texts)
+                 : std::to_string(std::uniform_real_distribution<double>(
+                       lo - 1, hi + 1)(random));
+      const bool opened = knob->OpenEditor();
+      ASSERT_EQ(opened, knob->IsTextEntryEnabled() && knob->IsEnabled())
+          << where;
+      if (opened) {
+        wxTextCtrl* editor = nullptr;
+        for (wxWindow* child : knob->GetChildren())
+          if (auto* t = dynamic_cast<wxTextCtrl*>(child)) editor = t;
+        ASSERT_NE(editor, nullptr) << where;
+        editor->ChangeValue(wxString::FromUTF8(text));
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = coin() ? WXK_RETURN : WXK_ESCAPE;
+        editor->GetEventHandler()->ProcessEvent(key);
+        if (knob->IsEditing()) {
+          // A text with no number: still open; Escape closes it.
+          ASSERT_EQ(key.m_keyCode, WXK_RETURN) << where;
+          key.m_keyCode = WXK_ESCAPE;
+          editor->GetEventHandler()->ProcessEvent(key);
+        }
+        ASSERT_FALSE(knob->IsEditing()) << where;
+      }
+      const bool moved =
+          knob->GetValue() != value_before || knob->GetAngle() != angle_before;
+      expected_events = moved ? 1 : 0;
+      if (moved) {
+        ASSERT_TRUE(OnDetent(knob->GetValue())) << where << " " << text;
+        ASSERT_NEAR(knob->GetAngle(),
+                    knob_geometry::MappedAngle(knob->GetValueMap(),
+                                               knob->GetValue(), lo, hi),
+                    1e-12)
+            << where;
       }
     } else {
       const int n = std::uniform_int_distribution<int>(0, 1)(random)
@@ -298,6 +379,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     ASSERT_GE(v, lo) << where;
     ASSERT_LE(v, hi) << where;
     if (turned) {
+      ASSERT_TRUE(OnDetent(v)) << where;
       // Tied to the angle through the knob's map (the linear one: exactly
       // the linear formula).
       const double mapped = knob_geometry::MapValue(
