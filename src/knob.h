@@ -283,11 +283,10 @@ class Knob : public wxControl {
   // onto the nearest detent and changes the knob as one edit (BEGIN,
   // UPDATED, END); a text left as it was opened changes nothing, though it
   // shows the value rounded. Enter on a text that holds no number keeps the
-  // editor
-  // open with its text selected; the focus moving away from one closes it
-  // with the value unchanged. A click on the knob takes the text first, the
-  // wheel leaves the knob alone while the editor is open, and disabling or
-  // hiding the knob drops the text. Off unless enabled.
+  // editor open with its text selected; the focus moving away from one
+  // closes it with the value unchanged. A click on the knob takes the text
+  // first, the wheel leaves the knob alone while the editor is open, and
+  // disabling or hiding the knob drops the text. Off unless enabled.
   void EnableTextEntry(bool enable = true);
   bool IsTextEntryEnabled() const { return text_entry_enabled; }
   // Opens the editor as Enter would (for a menu's "Type a value" entry);
