@@ -62,6 +62,7 @@
 #include <wx/colour.h>
 #include <wx/control.h>
 #include <wx/event.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <memory>
@@ -273,9 +274,10 @@ class Knob : public wxControl {
   // Typed values: Enter on the focused knob, or a double-click inside the
   // disc when no default value is set, opens a one-line text editor over
   // the knob holding GetValueText(), all of it selected, with the focus.
-  // Enter takes the text and Escape drops it, and either gives a knob with
-  // the keyboard enabled the focus back; Tab takes it and moves on from the
-  // knob, and so does any other move of the focus away. The text is a
+  // Enter takes the text and Escape drops it, and either gives the focus
+  // back to the knob (to the window that had it, if the knob has no
+  // keyboard enabled); Tab takes it and moves on from the knob, and so does
+  // any other move of the focus away. The text is a
   // number with '.' or the user's decimal separator (of the C library's
   // locale or of wxUILocale's current one: "4,4e2" in German), and the value
   // format's own text may stand around it ("440 Hz" for "%.0f Hz"); see
@@ -483,6 +485,9 @@ class Knob : public wxControl {
   bool text_entry_enabled = false;
   wxTextCtrl* editor = nullptr;
   bool editing = false;
+  // Where the focus was when the editor opened, for a knob that cannot
+  // take it back itself.
+  wxWeakRef<wxWindow> focus_before;
 
   // The bridge to the platform's assistive technology.
   friend struct KnobAccess;

@@ -37,6 +37,7 @@ bool Knob::OpenEditor() {
   editor->SetSize(centre_x - width / 2, centre_y - height / 2, width, height);
   editor->ChangeValue(GetValueText());
   editor->SetModified(false);
+  focus_before = FindFocus();
   editing = true;
   editor->Show();
   editor->SetFocus();
@@ -59,7 +60,12 @@ void Knob::CloseEditor(bool take, bool keep_bad) {
   // Cleared first: the focus leaving the editor below must not close it a
   // second time.
   editing = false;
-  if (keyboard_enabled && editor->HasFocus()) SetFocus();
+  if (editor->HasFocus()) {
+    if (keyboard_enabled)
+      SetFocus();
+    else if (focus_before && focus_before != editor)
+      focus_before->SetFocus();
+  }
   editor->Hide();
   if (typed) Gesture(At(*typed));
 }

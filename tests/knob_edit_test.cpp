@@ -405,6 +405,18 @@ TEST_F(KnobEdit, ADoubleClickOpensTheEditorUnlessADefaultIsSet) {
   EXPECT_EQ(knob->GetValue(), 30);
   // The first click a drag that turned nothing, then the typed value.
   EXPECT_EQ(Seen().substr(0, 2), "BE");
+  // A knob without the keyboard hands the focus back to where it was.
+  knob->EnableKeyboard(false);
+  box->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return box->HasFocus(); }));
+  gui_test::Pump(kDoubleClickMs);
+  sim.MouseDblClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  TypeText("31");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 31);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return box->HasFocus(); }));
   EXPECT_NE(knob->GetValue(), 100);
   knob->SetDefaultValue(100);
   gui_test::Pump(kDoubleClickMs);
