@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows-env.sh
-# One Wine server for the whole stage, so that each program starts fast.
+# One Wine server for the whole stage, so that each program starts fast;
+# one left over from an interrupted run goes first.
+"${KNOB_WINE}server" -k 2>/dev/null || true
 "${KNOB_WINE}server" -p 2>/dev/null || wineserver -p
 trap '"${KNOB_WINE}server" -k 2>/dev/null || wineserver -k 2>/dev/null || true' EXIT
 # Wine's own services start with the first program and outlive it; started
