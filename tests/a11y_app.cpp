@@ -17,6 +17,7 @@ class A11yFrame : public wxFrame {
     volume->SetStep(0.5, 2.0);
     volume->SetValueFormat("%.1f dB");
     volume->EnableKeyboard();
+    volume->EnableTextEntry();
     balance = new Knob(panel, wxID_ANY, 0.0, -1.0, 1.0, 30);
     balance->SetLabel("Balance");
     balance->EnableKeyboard();

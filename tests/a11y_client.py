@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """An assistive client over AT-SPI, in a process of its own, against the
 accessibility test program: finds its two knobs as sliders, reads and sets
-their values, hears a key's value change, sees the focus after Tab, and sees
-knobs come and go at run time.
+their values, hears a key's value change, sees the focus after Tab, reads
+the editor of a typed value, and sees knobs come and go at run time.
 
 Usage: a11y_client.py PROGRAM [WRAPPER...]; the program runs under the
 wrapper (valgrind, say) when one is given. Exits non-zero on any failure.
@@ -180,6 +180,39 @@ def main():
         check(poll(lambda: volume.queryValue().currentValue == 9.5,
                    "volume 9.5 after Down") is not None,
               "Down turned the volume one step")
+
+        # Enter opens the editor of typed values: a screen reader hears a
+        # text control take the focus, reads the value's text in it, and
+        # hears the typed value turn the knob.
+        focused = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                focused.append(event.source)
+
+        pyatspi.Registry.registerEventListener(
+            on_focus, "object:state-changed:focused")
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        editors = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+        entry = poll(lambda: next((o for o in focused
+                                   if o.getRole() in editors), None),
+                     "a text control takes the focus")
+        check(entry is not None, "Enter opens an editor heard as focused")
+        if entry is not None:
+            text = entry.queryText()
+            check(text.getText(0, -1) == "9.5 dB",
+                  "the editor reads '9.5 dB', got %r" % text.getText(0, -1))
+        subprocess.run(["xdotool", "type", "--delay", "50", "3 dB"],
+                       check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        check(poll(lambda: volume.queryValue().currentValue == 3.0,
+                   "volume 3 after typing") is not None,
+              "a typed value turns the knob")
+        check(poll(lambda: volume.getState().contains(pyatspi.STATE_FOCUSED),
+                   "the knob focused again") is not None,
+              "the knob has the focus back after Enter")
+        pyatspi.Registry.deregisterEventListener(
+            on_focus, "object:state-changed:focused")
 
         # A knob destroyed at run time leaves the tree; the program lives on.
         panel = volume.parent
