@@ -175,4 +175,37 @@ TEST_F(KnobMsaa, EveryValueChangeNameChangeAndFocusIsAnnounced) {
   EXPECT_EQ(Value(), L"5.1 dB");
 }
 
+// The editor of typed values is the system's own edit control, which a
+// screen reader finds focused and reads as text holding the value's text.
+TEST_F(KnobMsaa, TheEditorIsAnEditControlThatTakesTheFocus) {
+  knob->EnableTextEntry();
+  knob->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  heard.clear();
+  ASSERT_TRUE(knob->OpenEditor());
+  wxTextCtrl* editor = nullptr;
+  for (wxWindow* child : knob->GetChildren())
+    if (auto* t = dynamic_cast<wxTextCtrl*>(child)) editor = t;
+  ASSERT_NE(editor, nullptr);
+  const HWND edit = static_cast<HWND>(editor->GetHandle());
+  ASSERT_TRUE(gui_test::WaitFor([&] { return GetFocus() == edit; }));
+  IAccessible* text_object = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(edit, OBJID_CLIENT, IID_IAccessible,
+                                       reinterpret_cast<void**>(&text_object)),
+            S_OK);
+  VARIANT role;
+  VariantInit(&role);
+  EXPECT_EQ(text_object->get_accRole(Self(), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+  BSTR value = nullptr;
+  EXPECT_EQ(text_object->get_accValue(Self(), &value), S_OK);
+  EXPECT_EQ(Take(value), L"2.5 dB");
+  text_object->Release();
+  EXPECT_TRUE(gui_test::WaitFor([&] {
+    for (const Heard& h : heard)
+      if (h.event == EVENT_OBJECT_FOCUS && h.window == edit) return true;
+    return false;
+  })) << "the focus moving to the editor is announced";
+}
+
 }  // namespace
