@@ -102,10 +102,6 @@ AtkAttributeSet* GetAttributes(AtkObject* object) {
   return attributes;
 }
 
-// A knob has no children of its own.
-gint GetNChildren(AtkObject*) { return 0; }
-AtkObject* RefChild(AtkObject*, gint) { return nullptr; }
-
 void Finalize(GObject* object) {
   g_free(Self(object)->name);
   G_OBJECT_CLASS(knob_accessible_parent_class)->finalize(object);
@@ -203,8 +199,8 @@ static void knob_accessible_class_init(KnobAccessibleClass* type) {
   object->get_name = GetName;
   object->ref_state_set = RefStateSet;
   object->get_attributes = GetAttributes;
-  object->get_n_children = GetNChildren;
-  object->ref_child = RefChild;
+  // Children as the container has them: none, or the editor of typed
+  // values once it is made (not showing while it is closed).
   G_OBJECT_CLASS(type)->finalize = Finalize;
 }
 

@@ -202,6 +202,9 @@ def main():
             text = entry.queryText()
             check(text.getText(0, -1) == "9.5 dB",
                   "the editor reads '9.5 dB', got %r" % text.getText(0, -1))
+            check(entry.parent == volume and volume.childCount == 1
+                  and volume.getChildAtIndex(0) == entry,
+                  "the editor is the knob's child in the tree")
         subprocess.run(["xdotool", "type", "--delay", "50", "3 dB"],
                        check=True)
         subprocess.run(["xdotool", "key", "Return"], check=True)
@@ -211,6 +214,10 @@ def main():
         check(poll(lambda: volume.getState().contains(pyatspi.STATE_FOCUSED),
                    "the knob focused again") is not None,
               "the knob has the focus back after Enter")
+        if entry is not None:
+            check(poll(lambda: not entry.getState().contains(
+                pyatspi.STATE_SHOWING), "the editor hidden") is not None,
+                  "the closed editor is not showing")
         pyatspi.Registry.deregisterEventListener(
             on_focus, "object:state-changed:focused")
 
