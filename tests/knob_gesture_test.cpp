@@ -1,6 +1,6 @@
 // Edit gestures: the order of myEVT_KNOB_BEGIN, myEVT_KNOB_UPDATED and
-// myEVT_KNOB_END for every kind of user's change, with real pointer, key and
-// wheel input, and none for changes made by code.
+// myEVT_KNOB_END for every kind of user's change, with real pointer, key,
+// wheel and typed input, and none for changes made by code.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -163,8 +163,9 @@ TEST_F(KnobGesture, CodeSendsNoGestures) {
 TEST_F(KnobGesture, BeginAndEndPairUpThroughAFloodOfGestures) {
   std::mt19937 random(11);
   const int keys[] = {WXK_UP, WXK_DOWN, WXK_PAGEUP, WXK_HOME, WXK_END};
+  knob->EnableTextEntry();
   for (int i = 0; i < 40; ++i) {
-    switch (random() % 4) {
+    switch (random() % 5) {
       case 0:
         sim.Char(keys[random() % 5]);
         break;
@@ -179,10 +180,19 @@ TEST_F(KnobGesture, BeginAndEndPairUpThroughAFloodOfGestures) {
         sim.MouseUp();
         gui_test::Pump(kDoubleClickMs);
         break;
+      case 3:
+        // A typed value, or Escape.
+        sim.Char(WXK_RETURN);
+        gui_test::Pump(60);
+        sim.Text(std::to_string(random() % 100).c_str());
+        sim.Char(random() % 4 ? WXK_RETURN : WXK_ESCAPE);
+        gui_test::Pump(60);
+        break;
       default:
         knob->SetValue(random() % 100);
     }
   }
+  EXPECT_FALSE(knob->IsEditing());
   const std::string all = Seen();
   int depth = 0;
   for (char c : all) {
