@@ -40,12 +40,12 @@
 // drag: EnableKeyboard (arrows, Page Up/Down, Home/End, Escape cancelling a
 // drag, and Tab reaching the knob), EnableWheel, EnableFineTurning (Shift
 // turns a tenth as much), SetDragMode (a vertical drag), SetDefaultValue
-// (a double-click returns to it) and EnableTextEntry (a typed value); maps,
-// detents, edit events and a value tip shape them further. Every change a user
-// makes by any of them moves the indicator and the value together, queues one
-// myEVT_KNOB_UPDATED and repaints at once; one that changes nothing queues
-// nothing. ChangeValue sets the value from code with the indicator
-// following and queues no event.
+// (a double-click returns to it) and EnableTextEntry (a typed value);
+// maps, detents, edit events and a value tip shape them further. Every
+// change a user makes by any of them moves the indicator and the value
+// together, queues one myEVT_KNOB_UPDATED and repaints at once; one that
+// changes nothing queues nothing. ChangeValue sets the value from code with
+// the indicator following and queues no event.
 //
 // The knob takes GetBestSize() when it is created and lays itself out at
 // it: a square whose side is the largest integer below 2.8 times its radius
@@ -102,10 +102,9 @@ wxDECLARE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 // Escape's cancel or a lost mouse capture, after the drag's last
 // myEVT_KNOB_UPDATED. A key, a wheel event, a double-click reset, a typed
 // value or an assistive client's setting that changes the value is an edit
-// of its own
-// (BEGIN, UPDATED, END); one that changes nothing sends nothing, and so do
-// SetValue and ChangeValue. Queued in order with the updates, typed and
-// carried like them.
+// of its own (BEGIN, UPDATED, END); one that changes nothing sends nothing,
+// and so do SetValue and ChangeValue. Queued in order with the updates,
+// typed and carried like them.
 wxDECLARE_EVENT(myEVT_KNOB_BEGIN, wxCommandEvent);
 wxDECLARE_EVENT(myEVT_KNOB_END, wxCommandEvent);
 #define EVT_KNOB_BEGIN(id, fn) \
@@ -277,10 +276,10 @@ class Knob : public wxControl {
   // Enter takes the text and Escape drops it, and either gives the focus
   // back to the knob (to the window that had it, if the knob has no
   // keyboard enabled); Tab takes it and moves on from the knob, and so does
-  // any other move of the focus away. The text is a
-  // number with '.' or the user's decimal separator (of the C library's
-  // locale or of wxUILocale's current one: "4,4e2" in German), and the value
-  // format's own text may stand around it ("440 Hz" for "%.0f Hz"); see
+  // any other move of the focus away. The text is a number with '.' or the
+  // user's decimal separator (of the C library's locale or of wxUILocale's
+  // current one: "4,4e2" in German), and the value format's own text may
+  // stand around it ("440 Hz" for "%.0f Hz"); see
   // knob_geometry::ParseValue. The number is brought into the range and
   // onto the nearest detent and changes the knob as one edit (BEGIN,
   // UPDATED, END); a text left as it was opened changes nothing, though it
