@@ -15,7 +15,8 @@
 #                               10,000 under the sanitizers, where
 #                               LeakSanitizer finds any leak at all)
 #   KNOB_FUZZ_SECONDS=600       the fuzz run (60 seconds by default)
-#   KNOB_STEPS=200000           the random walk's length (20,000)
+#   KNOB_STEPS=200000           the random walk's length (20,000; 10,000
+#                               under the sanitizers)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -73,7 +74,10 @@ cmake --build build/asan --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} \
+# Shorter soak and walk than in the plain suite, which runs them whole:
+# here the sanitizers are the checkers, and every painted step costs
+# several times more.
+KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \
   ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)"
 figures build/asan
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS

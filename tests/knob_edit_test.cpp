@@ -78,9 +78,10 @@ class KnobEdit : public ::testing::Test {
     MoveTo(0, 30);
     sim.MouseClick();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
-    gui_test::Pump(kDoubleClickMs);
     Seen();
   }
+  // Waits out the double-click time since the last click, before a press.
+  void PauseBeforeAPress() { gui_test::Pump(kDoubleClickMs); }
   void TearDown() override {
     sim.MouseUp();
     if (frame) {
@@ -138,6 +139,7 @@ class KnobEdit : public ::testing::Test {
 };
 
 TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
+  PauseBeforeAPress();
   MoveTo(0, 55);
   sim.MouseDown();
   MoveTo(-55, 0);
@@ -154,6 +156,7 @@ TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
 
 TEST_F(KnobEdit, TheTipShowsTheValueBesideTheKnobDuringADragAndGoesAtTheEnd) {
   knob->EnableValueTip();
+  PauseBeforeAPress();
   MoveTo(0, 55);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return TipShown(); })) << "at the press";
@@ -350,6 +353,7 @@ TEST_F(KnobEdit, EscapeDropsTheTextAndMovingTheFocusAwayTakesIt) {
   knob->SetFocus();
   Open();
   TypeText("700");
+  PauseBeforeAPress();
   MoveTo(0, 56);
   sim.MouseClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
@@ -361,10 +365,8 @@ TEST_F(KnobEdit, TextsWithNoNumberKeepTheEditorOpenAndChangeNothing) {
   knob->EnableTextEntry();
   knob->SetInterval(10);
   Open();
-  for (const char* text :
-       {"", "abc", "1e999", "nan", "-inf", "4,4e2", "Hz", "440 kHz",
-        "99999999999999999999999999999999999999"
-        "9999999999999999999999e999"}) {
+  for (const char* text : {"", "abc", "1e999", "nan", "-inf", "4,4e2", "Hz",
+                           "440 kHz", "9e99999"}) {
     SCOPED_TRACE(text);
     Type(WXK_BACK);  // the selection goes
     TypeText(text);
@@ -395,6 +397,7 @@ TEST_F(KnobEdit, TextsWithNoNumberKeepTheEditorOpenAndChangeNothing) {
 
 TEST_F(KnobEdit, ADoubleClickOpensTheEditorUnlessADefaultIsSet) {
   knob->EnableTextEntry();
+  PauseBeforeAPress();
   MoveTo(0, 30);
   sim.MouseDblClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
