@@ -170,7 +170,7 @@ void Knob::ChangeValue(double v) {
   angle = p.angle;
   value = p.value;
   KnobAccess::ValueChanged(*this);
-  if (tip && tip->IsShown()) UpdateTip();
+  FollowTip();
   Refresh(false, nullptr);
   Update();
 }
@@ -179,7 +179,7 @@ bool Knob::SetValueFormat(const wxString& format) {
   if (!knob_geometry::IsValueFormat(format.utf8_string())) return false;
   value_format = format;
   KnobAccess::ValueChanged(*this);
-  if (tip && tip->IsShown()) UpdateTip();
+  FollowTip();
   return true;
 }
 
@@ -618,7 +618,7 @@ void Knob::OnCharHook(wxKeyEvent& event) {
 void Knob::Apply(const knob_geometry::Position& p) {
   angle = p.angle;
   SetValue(p.value);
-  if (tip && tip->IsShown()) UpdateTip();
+  FollowTip();
   Refresh(false, nullptr);
   Update();
 }

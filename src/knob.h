@@ -429,6 +429,8 @@ class Knob : public wxControl {
   void HideTip();
   // Places and fills the tip for the current value.
   void UpdateTip();
+  // UpdateTip while the tip shows, when the value or its text changed.
+  void FollowTip();
   void OnTipTimer(wxTimerEvent& event);
 
   // Closes the editor, taking a typed text as a user's change when `take`

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cmath>
 
 #include "knob.h"
 
@@ -84,10 +83,9 @@ std::optional<double> Knob::TypedValue(const wxString& text) const {
     const std::optional<double> v =
         knob_geometry::ParseValue(typed, format, point);
     if (!v) continue;
-    const double in_range = std::clamp(*v, min_value, max_value);
-    if (!(interval > 0)) return in_range;
-    return knob_geometry::SnapToDetent(in_range, interval, min_value,
-                                       max_value);
+    // Without detents the snap leaves the value as it is.
+    return knob_geometry::SnapToDetent(std::clamp(*v, min_value, max_value),
+                                       interval, min_value, max_value);
   }
   return std::nullopt;
 }

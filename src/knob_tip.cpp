@@ -36,6 +36,13 @@ void Knob::ShowTip(bool linger) {
     tip_timer->Stop();
 }
 
+void Knob::FollowTip() {
+  // A drag changes the value at every motion, the shown text far less
+  // often: only a new text needs measuring and placing.
+  if (tip && tip->IsShown() && tip_text->GetLabel() != GetValueText())
+    UpdateTip();
+}
+
 void Knob::UpdateTip() {
   if (!tip) return;
   const wxString text = GetValueText();

@@ -307,6 +307,26 @@ TEST_F(KnobDialogKeys, EscapeDuringADragCancelsTheDragNotTheDialog) {
   sim.MouseUp();
 }
 
+// With typed values on, Enter opens the editor instead of pressing the
+// default button, and the editor's Enter and Escape stay the editor's.
+TEST_F(KnobDialogKeys, TheEditorKeepsEnterAndEscapeFromTheDialog) {
+  knob->EnableTextEntry();
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  sim.Text("75");
+  gui_test::Pump(100);
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(knob->GetValue(), 75);
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  Type(WXK_ESCAPE);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(oks + cancels, 0) << "neither OK nor Cancel";
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+}
+
 TEST_F(KnobDialogKeys, AFloodOfKeysKeepsTheValueInRangeAndTheFocus) {
   const int codes[] = {WXK_UP,     WXK_DOWN,     WXK_LEFT, WXK_RIGHT,
                        WXK_PAGEUP, WXK_PAGEDOWN, WXK_HOME, WXK_END};

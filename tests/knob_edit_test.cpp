@@ -1,15 +1,12 @@
 // The value tip and typed values, with real pointer, key and wheel input:
 // the tip seen on the screen beside the knob and gone after it, the editor
 // opened by Enter and by a double-click, typed texts taken, refused and
-// dropped, and both inside a dialog whose keys they must not take.
+// dropped (the editor in a dialog is tested with the dialog's other keys).
 #include <gtest/gtest.h>
-#include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
-#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -20,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gesture_log.h"
 #include "gui_test.h"
 #include "knob.h"
 
@@ -64,9 +62,7 @@ class KnobEdit : public ::testing::Test {
     ASSERT_TRUE(knob->SetLogarithmic());
     ASSERT_TRUE(knob->SetValueFormat("%.0f Hz"));
     box = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(250, 10));
-    frame->Bind(myEVT_KNOB_BEGIN, [this](wxCommandEvent&) { seen += 'B'; });
-    frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { seen += 'U'; });
-    frame->Bind(myEVT_KNOB_END, [this](wxCommandEvent&) { seen += 'E'; });
+    log.Listen(frame);
     frame->Show();
     ASSERT_TRUE(
         gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
@@ -103,13 +99,7 @@ class KnobEdit : public ::testing::Test {
     gui_test::Pump(100);
   }
   // What the frame heard since the last call.
-  std::string Seen() {
-    gui_test::Pump(60);
-    gui_test::DeliverQueued();
-    std::string s;
-    s.swap(seen);
-    return s;
-  }
+  std::string Seen() { return log.Take(); }
   wxPopupWindow* Tip() { return ChildOf<wxPopupWindow>(knob); }
   bool TipShown() { return Tip() && Tip()->IsShown(); }
   wxString TipText() {
@@ -135,7 +125,7 @@ class KnobEdit : public ::testing::Test {
   wxTextCtrl* box = nullptr;
   Knob* knob = nullptr;
   wxPoint centre;
-  std::string seen;
+  GestureLog log;
 };
 
 TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
@@ -508,55 +498,6 @@ TEST_F(KnobEdit, UnderAGermanLocaleADecimalCommaIsRead) {
 #ifdef KNOB_TEST_LOCALES
   unsetenv("LOCPATH");
 #endif
-}
-
-// In a dialog: Enter opens the editor instead of pressing the default
-// button, and the editor's Enter and Escape stay the editor's.
-TEST(KnobEditDialog, TheEditorKeepsEnterAndEscapeFromTheDialog) {
-  auto* dialog = new wxDialog(nullptr, wxID_ANY, "entry", wxPoint(0, 0));
-  auto* knob = new Knob(dialog, wxID_ANY, 50, 0, 100, 60);
-  knob->EnableKeyboard();
-  knob->EnableTextEntry();
-  auto* ok = new wxButton(dialog, wxID_OK, "OK");
-  auto* cancel = new wxButton(dialog, wxID_CANCEL, "Cancel");
-  ok->SetDefault();
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(knob, 0, wxALL, 5);
-  column->Add(ok, 0, wxALL, 5);
-  column->Add(cancel, 0, wxALL, 5);
-  dialog->SetSizerAndFit(column);
-  int buttons = 0;
-  dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++buttons; });
-  dialog->Show();
-  ASSERT_TRUE(
-      gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
-  wxUIActionSimulator sim;
-  const wxPoint c = knob->ClientToScreen(knob->GetCentre());
-  sim.MouseMove(c.x, c.y + 30);
-  gui_test::Pump(60);
-  sim.MouseClick();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
-  gui_test::Pump(kDoubleClickMs);
-  const auto type = [&](int code) {
-    sim.Char(code);
-    gui_test::Pump(100);
-  };
-  type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
-  sim.Text("75");
-  gui_test::Pump(100);
-  type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
-  EXPECT_EQ(knob->GetValue(), 75);
-  type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
-  type(WXK_ESCAPE);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
-  EXPECT_EQ(buttons, 0) << "neither OK nor Cancel";
-  EXPECT_TRUE(dialog->IsShown());
-  EXPECT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
-  dialog->Destroy();
-  gui_test::Pump(50);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "gesture_log.h"
 #include "gui_test.h"
 #include "knob.h"
 
@@ -30,11 +31,10 @@ class KnobGesture : public ::testing::Test {
                              wxSize(168, 168)));
     other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 0),
                         wxSize(100, 100));
-    frame->Bind(myEVT_KNOB_BEGIN, [this](wxCommandEvent&) { seen += 'B'; });
-    frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { seen += 'U'; });
+    log.Listen(frame);
     frame->Bind(myEVT_KNOB_END, [this](wxCommandEvent& e) {
       EXPECT_EQ(e.GetId(), knob->GetId());
-      seen += 'E';
+      e.Skip();
     });
     frame->Show();
     other->Show();
@@ -72,20 +72,14 @@ class KnobGesture : public ::testing::Test {
     gui_test::Pump(60);
   }
   // What the frame heard since the last call.
-  std::string Seen() {
-    gui_test::Pump(60);
-    gui_test::DeliverQueued();
-    std::string s;
-    s.swap(seen);
-    return s;
-  }
+  std::string Seen() { return log.Take(); }
 
   wxUIActionSimulator sim;
   wxFrame* frame = nullptr;
   wxFrame* other = nullptr;
   Knob* knob = nullptr;
   wxPoint centre;
-  std::string seen;
+  GestureLog log;
 };
 
 TEST_F(KnobGesture, ADragIsOneGestureEndedByTheReleaseEscapeOrALostCapture) {
