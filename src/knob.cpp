@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -62,12 +63,22 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
 }
 
 Knob::~Knob() {
-  // Destroyed in mid-drag: no capture may outlive the window.
+  // Destroyed in mid-drag: no capture may outlive the window, and the edit
+  // ends. Its END goes to the parent, where it travels on as the knob's
+  // own would, since an event queued on the knob is dropped with it.
   if (GetHandle() && HasCapture()) ReleaseMouse();
+  if (IsDragging()) {
+    drag->state = DragState::kIdle;
+    if (wxWindow* parent = GetParent()) {
+      wxCommandEvent end(myEVT_KNOB_END, GetId());
+      parent->GetEventHandler()->AddPendingEvent(end);
+    }
+  }
   // The tip and the editor go first, while the knob that their handlers
   // reach is still whole.
   tip_timer.reset();
   editing = false;
+  ListenForClicks(false);
   delete tip;
   delete editor;
   KnobAccess::Detach(*this);
@@ -195,7 +206,7 @@ void Knob::SetLabel(const wxString& label) {
 
 void Knob::TurnTo(double v) {
   if (std::isnan(v) || !(min_value <= max_value)) return;
-  Gesture(At(Detent(std::clamp(v, min_value, max_value))));
+  Gesture(At(Nearest(std::clamp(v, min_value, max_value))));
 }
 
 void Knob::SetStep(double step, double page) {
@@ -230,6 +241,12 @@ void Knob::SetMap(const knob_geometry::ValueMap& map) {
 
 void Knob::SetInterval(double q) {
   if (q >= 0 && std::isfinite(q)) interval = q;
+}
+
+double Knob::Nearest(double v) const {
+  return interval > 0
+             ? knob_geometry::SnapToDetent(v, interval, min_value, max_value)
+             : v;
 }
 
 double Knob::Detent(double target) const {
@@ -304,6 +321,8 @@ bool Knob::SetForegroundColour(const wxColour& colour) {
 
 void Knob::DoEnable(bool enable) {
   if (!enable) {
+    // A disabled knob hears no release: the drag ends where it stands.
+    if (IsDragging()) EndDrag();
     HideTip();
     CloseEditor(false);
   }
@@ -432,16 +451,27 @@ void Knob::StartDrag(int x, int y) {
     Post(myEVT_KNOB_BEGIN);
     ShowTip(false);
   }
+  if (drag->state != DragState::kDragging)
+    Bind(wxEVT_IDLE, &Knob::OnDragIdle, this);
   drag->state = DragState::kDragging;
   drag->last_x = x;
   drag->last_y = y;
+  drag_shown = angle;
   // The release must reach the knob wherever it happens; a press that
   // re-anchors a drag already holds the mouse.
   if (!HasCapture()) CaptureMouse();
 }
 
+void Knob::OnDragIdle(wxIdleEvent& event) {
+  // A parent disabled on GTK tells its children nothing, and the knob, now
+  // insensitive, would never hear the release.
+  if (IsDragging() && !IsEnabled()) EndDrag();
+  event.Skip();
+}
+
 void Knob::EndDrag() {
   if (drag->state == DragState::kDragging) {
+    Unbind(wxEVT_IDLE, &Knob::OnDragIdle, this);
     Post(myEVT_KNOB_END);
     HideTip();
   }
@@ -481,8 +511,11 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   // Each step turns by its own motion only, so Shift can change mid-drag.
   if (fine_enabled) *turn *= Fine(event.ShiftDown());
   // With detents the drag turns an angle of its own, which the indicator
-  // follows from detent to detent, so that a slow drag still advances.
+  // follows from detent to detent, so that a slow drag still advances. A
+  // key, a notch or code that moved the knob since the drag's last step
+  // makes the drag go on from where the knob now stands.
   const bool detents = interval > 0;
+  if (angle != drag_shown) drag_angle = angle;
   std::optional<knob_geometry::Position> next = knob_geometry::Turn(
       detents ? drag_angle : angle, *turn, min_value, max_value, value_map);
   if (!next) return;
@@ -502,6 +535,7 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
       next->value == value)
     return;
   Apply(*next);
+  drag_shown = angle;
 }
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
@@ -512,7 +546,7 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
     return;
   }
   if (default_value)
-    Gesture(At(Detent(*default_value)));
+    Gesture(At(Nearest(*default_value)));
   else
     OpenEditor();
 }

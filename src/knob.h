@@ -73,7 +73,9 @@
 #include "knob_geometry.h"
 
 class wxDC;
+class wxEventFilter;
 class wxFocusEvent;
+class wxIdleEvent;
 class wxKeyEvent;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
@@ -285,8 +287,10 @@ class Knob : public wxControl {
   // UPDATED, END); a text left as it was opened changes nothing, though it
   // shows the value rounded. Enter on a text that holds no number keeps the
   // editor open with its text selected; the focus moving away from one
-  // closes it with the value unchanged. A click on the knob takes the text
-  // first, the wheel leaves the knob alone while the editor is open, and
+  // closes it with the value unchanged. A click anywhere outside the editor
+  // (on the knob, a panel's background, another window of the program)
+  // takes the text before the click does anything else, the wheel leaves
+  // the knob alone while the editor is open, and
   // disabling or hiding the knob drops the text. Off unless enabled.
   void EnableTextEntry(bool enable = true);
   bool IsTextEntryEnabled() const { return text_entry_enabled; }
@@ -391,14 +395,16 @@ class Knob : public wxControl {
   void StartDrag(int x, int y);
   // Ends a drag, releasing the mouse if the knob holds it.
   void EndDrag();
+  // During a drag: ends it once the knob is disabled through a parent.
+  void OnDragIdle(wxIdleEvent& event);
   // Escape's cancel: back to where the drag started.
   void CancelDrag();
   // The colour the knob's window shows around the disc: its own background
   // colour if it has one, else its parent's.
   wxColour BackdropColour() const;
 
-  // The road of a key press to value `v` brought into the range (an
-  // assistive client's setting takes it).
+  // An assistive client's setting: value `v` brought into the range and
+  // onto the nearest detent, as an edit of its own.
   void TurnTo(double v);
 
   // The one road of every user's change: moves angle and value together,
@@ -419,6 +425,8 @@ class Knob : public wxControl {
   // A user's target `target` on the detents, at least one from the value in
   // the direction of the target; the target itself without detents.
   double Detent(double target) const;
+  // The detent nearest to `v`; `v` itself without detents.
+  double Nearest(double v) const;
   void SetMap(const knob_geometry::ValueMap& map);
   // The factor of a turn made with Shift held or not.
   double Fine(bool shift) const;
@@ -436,6 +444,9 @@ class Knob : public wxControl {
   // Closes the editor, taking a typed text as a user's change when `take`
   // is set; with `keep_bad`, a text that holds no number keeps it open.
   void CloseEditor(bool take, bool keep_bad = false);
+  // Listens to every click of the program while the editor is open.
+  class EditorClicks;
+  void ListenForClicks(bool listen);
   void OnEditorKey(wxKeyEvent& event);
   void OnEditorFocusLost(wxFocusEvent& event);
   // The value a typed text stands for, in the range and on the detents.
@@ -465,8 +476,11 @@ class Knob : public wxControl {
   bool steps_in_value_units = false;
   knob_geometry::ValueMap value_map;
   double interval = 0.0;
-  // The angle a drag has turned to, ahead of the detent it shows.
+  // The angle a drag has turned to, ahead of the detent it shows, and the
+  // angle the drag last showed: when the knob stands elsewhere, something
+  // else moved it and the drag goes on from there.
   double drag_angle = knob_geometry::kMinAngle;
+  double drag_shown = knob_geometry::kMinAngle;
   std::optional<double> default_value;
   DragMode drag_mode = DragMode::Circular;
   bool keyboard_enabled = false;
@@ -486,6 +500,7 @@ class Knob : public wxControl {
   bool text_entry_enabled = false;
   wxTextCtrl* editor = nullptr;
   bool editing = false;
+  std::unique_ptr<wxEventFilter> clicks;
   // Where the focus was when the editor opened, for a knob that cannot
   // take it back itself.
   wxWeakRef<wxWindow> focus_before;

@@ -6,6 +6,8 @@
 #ifndef KNOB_ACCESS_H
 #define KNOB_ACCESS_H
 
+#include <wx/textctrl.h>
+
 #include "knob.h"
 
 struct KnobAccess {
@@ -19,8 +21,13 @@ struct KnobAccess {
   // The knob took or lost the keyboard focus.
   static void FocusChanged(Knob& knob);
 
-  // For the bridge: an assistive client's setting, taking a key's road.
+  // For the bridge: an assistive client's setting, as an edit of its own.
   static void TurnTo(Knob& knob, double v) { knob.TurnTo(v); }
+  // The open editor of typed values, the knob's one child while it shows;
+  // null while it is closed.
+  static wxWindow* Editor(const Knob& knob) {
+    return knob.editing ? knob.editor : nullptr;
+  }
 };
 
 #endif  // KNOB_ACCESS_H

@@ -43,22 +43,44 @@ class KnobAccessible : public wxAccessible {
     rect = knob->GetScreenRect();
     return wxACC_OK;
   }
+  // The open editor is the knob's one child: a window of its own, whose
+  // object the toolkit serves (Windows' edit control behind it).
   wxAccStatus GetChildCount(int* count) override {
-    *count = 0;
+    *count = KnobAccess::Editor(*knob) ? 1 : 0;
     return wxACC_OK;
+  }
+  wxAccStatus GetChild(int child, wxAccessible** object) override {
+    *object = nullptr;
+    if (child == wxACC_SELF) {
+      *object = this;
+      return wxACC_OK;
+    }
+    wxWindow* editor = KnobAccess::Editor(*knob);
+    if (child != 1 || !editor) return wxACC_INVALID_ARG;
+    *object = editor->GetOrCreateAccessible();
+    return *object ? wxACC_OK : wxACC_FAIL;
   }
   // The object itself, for the toolkit, is this object handed back.
   wxAccStatus HitTest(const wxPoint& point, int* child,
                       wxAccessible** object) override {
     *child = wxACC_SELF;
-    const bool inside = knob->GetScreenRect().Contains(point);
-    *object = inside ? this : nullptr;
-    return inside ? wxACC_OK : wxACC_FALSE;
+    *object = nullptr;
+    wxWindow* editor = KnobAccess::Editor(*knob);
+    if (editor && editor->GetScreenRect().Contains(point))
+      *object = editor->GetOrCreateAccessible();
+    else if (knob->GetScreenRect().Contains(point))
+      *object = this;
+    return *object ? wxACC_OK : wxACC_FALSE;
   }
   wxAccStatus GetFocus(int* child, wxAccessible** object) override {
     *child = wxACC_SELF;
-    *object = knob->HasFocus() ? this : nullptr;
-    return knob->HasFocus() ? wxACC_OK : wxACC_FALSE;
+    *object = nullptr;
+    wxWindow* editor = KnobAccess::Editor(*knob);
+    if (editor && editor->HasFocus())
+      *object = editor->GetOrCreateAccessible();
+    else if (knob->HasFocus())
+      *object = this;
+    return *object ? wxACC_OK : wxACC_FALSE;
   }
 
  private:

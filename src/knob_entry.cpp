@@ -1,4 +1,5 @@
 // Typed values: a one-line editor over the knob.
+#include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 #include <wx/uilocale.h>
 
@@ -6,6 +7,37 @@
 #include <clocale>
 
 #include "knob.h"
+
+// Sees every event of the program while the editor is open: a press of
+// any button anywhere but in the editor takes the text, as the focus
+// leaving it would (a click on a panel's background moves no focus).
+class Knob::EditorClicks : public wxEventFilter {
+ public:
+  explicit EditorClicks(Knob& knob) : knob(knob) {}
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (knob.editing && event.GetEventObject() != knob.editor &&
+        (type == wxEVT_LEFT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+         type == wxEVT_RIGHT_DOWN || type == wxEVT_AUX1_DOWN ||
+         type == wxEVT_AUX2_DOWN || type == wxEVT_LEFT_DCLICK ||
+         type == wxEVT_MIDDLE_DCLICK || type == wxEVT_RIGHT_DCLICK))
+      knob.CloseEditor(true);
+    return Event_Skip;
+  }
+
+ private:
+  Knob& knob;
+};
+
+void Knob::ListenForClicks(bool listen) {
+  if (listen && !clicks) {
+    clicks = std::make_unique<EditorClicks>(*this);
+    wxEvtHandler::AddFilter(clicks.get());
+  } else if (!listen && clicks) {
+    wxEvtHandler::RemoveFilter(clicks.get());
+    clicks.reset();
+  }
+}
 
 void Knob::EnableTextEntry(bool enable) {
   text_entry_enabled = enable;
@@ -38,6 +70,7 @@ bool Knob::OpenEditor() {
   editor->SetModified(false);
   focus_before = FindFocus();
   editing = true;
+  ListenForClicks(true);
   editor->Show();
   editor->SetFocus();
   editor->SelectAll();
@@ -59,6 +92,12 @@ void Knob::CloseEditor(bool take, bool keep_bad) {
   // Cleared first: the focus leaving the editor below must not close it a
   // second time.
   editing = false;
+  // The click filter may be what is closing the editor, in the middle of
+  // the toolkit's walk through the filters: it leaves the list only after
+  // the walk, unless the editor has opened again by then.
+  CallAfter([this] {
+    if (!editing) ListenForClicks(false);
+  });
   if (editor->HasFocus()) {
     if (keyboard_enabled)
       SetFocus();

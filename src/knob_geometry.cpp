@@ -443,7 +443,8 @@ std::optional<double> ParseValue(const std::string& text,
       hex ? std::chars_format::hex : std::chars_format::general);
   if (error != std::errc() || end != last || !std::isfinite(v))
     return std::nullopt;
-  return v;
+  // "-0" is zero, not a negative zero that would print as "-0".
+  return v == 0 ? 0.0 : v;
 }
 
 Box TipBox(const Box& disc, int width, int height, const Box& screen, int gap) {

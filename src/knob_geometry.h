@@ -148,7 +148,7 @@ std::string FormatValue(const std::string& format, double v);
 // exponent; hexadecimal ("0x1.b8p+8", as %a prints) is read too. No
 // grouping of thousands. Empty when the text holds anything else, or a
 // number beyond a double's reach either way ("1e999", "1e-999"), or one
-// that is not finite ("nan", "-inf").
+// that is not finite ("nan", "-inf"). A zero is +0, whatever its sign.
 std::optional<double> ParseValue(const std::string& text,
                                  const std::string& format,
                                  const std::string& decimal_point = ".");

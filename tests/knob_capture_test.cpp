@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "gesture_log.h"
 #include "gui_test.h"
 #include "knob.h"
 
@@ -32,10 +33,11 @@ class KnobCapture : public ::testing::Test {
   void SetUp() override {
     frame = new wxFrame(nullptr, wxID_ANY, "capture", wxPoint(0, 0),
                         wxSize(500, 500));
-    auto* panel = new wxPanel(frame);
+    panel = new wxPanel(frame);
     knob = new Knob;
     ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, 0, 100, 60, wxPoint(0, 0),
                              wxSize(168, 168)));
+    log.Listen(frame);
     frame->Show();
     other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(600, 0),
                         wxSize(100, 100));
@@ -71,9 +73,12 @@ class KnobCapture : public ::testing::Test {
 
   wxUIActionSimulator sim;
   wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
   wxFrame* other = nullptr;
   Knob* knob = nullptr;
   wxPoint centre;
+  // The knob's events as the frame hears them.
+  GestureLog log;
 };
 
 TEST_F(KnobCapture, ADragTurnsOutsideTheWindowAndEndsAtAReleaseAnywhere) {
@@ -138,15 +143,60 @@ TEST_F(KnobCapture, ALostCaptureEndsTheDragWhereItStandsAtEveryPoint) {
   EXPECT_NEAR(knob->GetAngle(), before - 45 * kDeg, 1e-9);
 }
 
-TEST_F(KnobCapture, DestroyedInMidDragTheKnobLeavesNoCapture) {
+TEST_F(KnobCapture, DestroyedInMidDragTheKnobLeavesNoCaptureAndEndsTheEdit) {
+  log.Take();
   PressAt(0, 55);
   MoveTo(-55, 0);
+  EXPECT_EQ(log.Take(), "BU");
   knob->Destroy();
   knob = nullptr;
   EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+  EXPECT_EQ(log.Take(), "E") << "the edit's end reaches the knob's parents";
   MoveTo(0, -55);
   sim.MouseUp();
   gui_test::Pump(60);
+  EXPECT_EQ(log.Take(), "");
+}
+
+// Disabled in mid-drag, itself or through the panel around it, the knob
+// hears no release: the drag ends where it stands, with the edit's end,
+// the mouse is let go, and a click in the window reaches its target.
+TEST_F(KnobCapture, DisabledInMidDragTheDragEndsWhereItStands) {
+  auto* button = new wxButton(panel, wxID_ANY, "button", wxPoint(300, 20));
+  int clicks = 0;
+  button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+  gui_test::Pump(100);
+  const wxRect button_rect = button->GetScreenRect();
+  for (bool parent : {false, true}) {
+    SCOPED_TRACE(parent ? "the panel disabled" : "the knob disabled");
+    log.Take();
+    PressAt(0, 55);
+    MoveTo(-55, 0);
+    const double angle = knob->GetAngle();
+    (parent ? static_cast<wxWindow*>(panel) : knob)->Disable();
+    EXPECT_TRUE(gui_test::WaitFor([&] { return !knob->IsDragging(); }));
+    EXPECT_NE(wxWindow::GetCapture(), knob);
+    EXPECT_EQ(log.Take(), "BUE");
+    // Still held, the button turns nothing.
+    MoveTo(0, -55);
+    EXPECT_EQ(knob->GetAngle(), angle);
+    sim.MouseUp();
+    gui_test::Pump(60);
+    panel->Enable();
+    knob->Enable();
+    gui_test::Pump(kDoubleClickMs);
+    sim.MouseMove(button_rect.GetPosition() + wxPoint(10, 10));
+    gui_test::Pump(60);
+    sim.MouseClick();
+    EXPECT_TRUE(gui_test::WaitFor([&] { return clicks == (parent ? 2 : 1); }))
+        << "the click on the button reached it";
+    EXPECT_EQ(log.Take(), "");
+  }
+  // The knob turns again.
+  const double before = knob->GetAngle();
+  PressAt(0, 55);
+  MoveTo(55, 55);
+  EXPECT_NEAR(knob->GetAngle(), before - 45 * kDeg, 1e-9);
 }
 
 TEST_F(KnobCapture, AReleaseWithNoPressChangesNothing) {

@@ -6,11 +6,16 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "gui_test.h"
 #include "knob.h"
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 namespace {
 
@@ -323,7 +328,6 @@ TEST(KnobDetents, SnapAndNextDetent) {
 TEST_F(KnobMapped, DetentsUnderASlowDragKeysAndTheWheel) {
   Make(1, 1, 16);
   knob->SetInterval(1);
-  EXPECT_EQ(knob->GetInterval(), 1);
   knob->SetInterval(-1);
   knob->SetInterval(kNaN);
   EXPECT_EQ(knob->GetInterval(), 1) << "ignored";
@@ -369,6 +373,96 @@ TEST_F(KnobMapped, DetentsUnderASlowDragKeysAndTheWheel) {
   knob->SetInterval(0);
   Type(WXK_DOWN);
   EXPECT_NEAR(knob->GetValue(), 15.99, 1e-9) << "detents off";
+}
+
+// A key, a notch, code or a map change that moves the knob in mid-drag:
+// the drag goes on from where the knob then stands, so that a motion of a
+// pixel, less than a detent, leaves it there.
+TEST_F(KnobMapped, WithDetentsTheDragGoesOnFromWhereOtherChangesLeaveTheKnob) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    double value;
+  };
+  const std::vector<Case> cases{
+      {"End", [&] { Type(WXK_END); }, 100},
+      {"a notch up", [&] { gui_test::TurnWheel(1); }, 60},
+      {"ChangeValue", [&] { knob->ChangeValue(80); }, 80},
+      {"a mid-value map", [&] { ASSERT_TRUE(knob->SetMidValue(20)); }, 50}};
+  Make(50, 0, 100);
+  knob->SetInterval(10);
+  knob->EnableWheel();
+  Focus();
+  const wxPoint c = knob->ClientToScreen(knob->GetCentre());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    knob->SetLinear();
+    knob->ChangeValue(50);
+    PressBelowCentre();
+    k.change();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == k.value; }));
+    const double angle = knob->GetAngle();
+    if (std::string(k.what) == "a mid-value map") {
+      ASSERT_NE(angle, knob_geometry::AngleForValue(50, 0, 100));
+    }
+    // One pixel sideways, then one back: about a degree each.
+    sim.MouseMove(c.x + 1, c.y + 50);
+    gui_test::Pump(60);
+    sim.MouseMove(c.x, c.y + 50);
+    gui_test::Pump(60);
+    EXPECT_EQ(knob->GetValue(), k.value) << "the drag undid the change";
+    EXPECT_EQ(knob->GetAngle(), angle);
+    sim.MouseUp();
+    gui_test::Pump(600);
+  }
+  // After the map case the knob stands at 50 under the mid-value map; a
+  // real turn from there moves detent by detent.
+  PressBelowCentre();
+  sim.MouseMove(c.x + 50, c.y);
+  gui_test::Pump(60);
+  EXPECT_LT(knob->GetValue(), 50);
+  EXPECT_EQ(knob->GetValue(), std::round(knob->GetValue() / 10) * 10);
+  sim.MouseUp();
+}
+
+// A reset and an assistive client's setting land on the detent nearest to
+// the value asked for, every time, not one detent towards it.
+TEST_F(KnobMapped, TheResetAndAnAssistiveSettingTakeTheNearestDetent) {
+  Make(50, 0, 100);
+  knob->SetInterval(10);
+  knob->SetDefaultValue(52);
+  const wxPoint c = knob->ClientToScreen(knob->GetCentre());
+  // GTK takes a press within twice the double-click time of a double
+  // click's first press for a triple click: the resets wait longer.
+  const auto reset = [&] {
+    sim.MouseMove(c.x, c.y + 30);
+    gui_test::Pump(900);
+    sim.MouseDblClick();
+    gui_test::Pump(100);
+  };
+  for (double from : {50.0, 70.0, 40.0, 50.0, 50.0}) {
+    SCOPED_TRACE(from);
+    knob->ChangeValue(from);
+    reset();
+    EXPECT_EQ(knob->GetValue(), 50);
+    ExpectTied();
+  }
+#ifdef __WXGTK__
+  // The accessible's setter, which the AT-SPI bridge calls for a client.
+  AtkObject* accessible = gtk_widget_get_accessible(knob->GetHandle());
+  ASSERT_TRUE(ATK_IS_VALUE(accessible));
+  struct Setting {
+    double asked, value;
+  };
+  for (const Setting& s : std::vector<Setting>{
+           {50.5, 50}, {54.9, 50}, {55.1, 60}, {-3, 0}, {98, 100}, {44, 40}}) {
+    SCOPED_TRACE(s.asked);
+    knob->ChangeValue(50);
+    atk_value_set_value(ATK_VALUE(accessible), s.asked);
+    EXPECT_EQ(knob->GetValue(), s.value);
+    ExpectTied();
+  }
+#endif
 }
 
 }  // namespace

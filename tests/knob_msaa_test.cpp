@@ -175,12 +175,16 @@ TEST_F(KnobMsaa, EveryValueChangeNameChangeAndFocusIsAnnounced) {
   EXPECT_EQ(Value(), L"5.1 dB");
 }
 
-// The editor of typed values is the system's own edit control, which a
-// screen reader finds focused and reads as text holding the value's text.
-TEST_F(KnobMsaa, TheEditorIsAnEditControlThatTakesTheFocus) {
+// The editor of typed values is the system's own edit control: a screen
+// reader finds it as the knob's one child, focused, under the pointer over
+// it, and reads it as text holding the value's text.
+TEST_F(KnobMsaa, TheOpenEditorIsTheKnobsChildAndTakesTheFocus) {
   knob->EnableTextEntry();
   knob->SetFocus();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  long count = -1;
+  ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 0) << "no child while the editor is closed";
   heard.clear();
   ASSERT_TRUE(knob->OpenEditor());
   wxTextCtrl* editor = nullptr;
@@ -189,6 +193,59 @@ TEST_F(KnobMsaa, TheEditorIsAnEditControlThatTakesTheFocus) {
   ASSERT_NE(editor, nullptr);
   const HWND edit = static_cast<HWND>(editor->GetHandle());
   ASSERT_TRUE(gui_test::WaitFor([&] { return GetFocus() == edit; }));
+  // What a client makes of an object the knob's object hands out.
+  const auto expect_editor = [&](const VARIANT& v, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(v.vt, VT_DISPATCH) << "an object of its own, not the knob";
+    IAccessible* child = nullptr;
+    ASSERT_EQ(v.pdispVal->QueryInterface(IID_IAccessible,
+                                         reinterpret_cast<void**>(&child)),
+              S_OK);
+    VARIANT role;
+    VariantInit(&role);
+    EXPECT_EQ(child->get_accRole(Self(), &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+    BSTR value = nullptr;
+    EXPECT_EQ(child->get_accValue(Self(), &value), S_OK);
+    EXPECT_EQ(Take(value), L"2.5 dB");
+    child->Release();
+  };
+  ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 1);
+  VARIANT first;
+  VariantInit(&first);
+  first.vt = VT_I4;
+  first.lVal = 1;
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(object->get_accChild(first, &dispatch), S_OK);
+  ASSERT_NE(dispatch, nullptr);
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_DISPATCH;
+  child.pdispVal = dispatch;
+  expect_editor(child, "the first child");
+  dispatch->Release();
+  VARIANT focus;
+  VariantInit(&focus);
+  ASSERT_EQ(object->get_accFocus(&focus), S_OK);
+  expect_editor(focus, "the focus");
+  VariantClear(&focus);
+  VARIANT hit;
+  VariantInit(&hit);
+  const wxRect over = editor->GetScreenRect();
+  ASSERT_EQ(object->accHitTest(over.x + over.width / 2,
+                               over.y + over.height / 2, &hit),
+            S_OK);
+  expect_editor(hit, "the hit test over the editor");
+  VariantClear(&hit);
+  // Beside the editor, still on the knob: the knob itself.
+  const wxPoint below =
+      knob->ClientToScreen(knob->GetCentre()) + wxPoint(0, 45);
+  ASSERT_FALSE(over.Contains(below));
+  ASSERT_EQ(object->accHitTest(below.x, below.y, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, CHILDID_SELF);
+  // The edit control itself, as Windows serves it.
   IAccessible* text_object = nullptr;
   ASSERT_EQ(AccessibleObjectFromWindow(edit, OBJID_CLIENT, IID_IAccessible,
                                        reinterpret_cast<void**>(&text_object)),
@@ -197,15 +254,21 @@ TEST_F(KnobMsaa, TheEditorIsAnEditControlThatTakesTheFocus) {
   VariantInit(&role);
   EXPECT_EQ(text_object->get_accRole(Self(), &role), S_OK);
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
-  BSTR value = nullptr;
-  EXPECT_EQ(text_object->get_accValue(Self(), &value), S_OK);
-  EXPECT_EQ(Take(value), L"2.5 dB");
   text_object->Release();
   EXPECT_TRUE(gui_test::WaitFor([&] {
     for (const Heard& h : heard)
       if (h.event == EVENT_OBJECT_FOCUS && h.window == edit) return true;
     return false;
   })) << "the focus moving to the editor is announced";
+  // Closed again: no child, the focus the knob's own.
+  knob->EnableTextEntry(false);
+  ASSERT_FALSE(knob->IsEditing());
+  ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  ASSERT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_I4);
+  EXPECT_EQ(focus.lVal, CHILDID_SELF);
 }
 
 }  // namespace

@@ -89,6 +89,17 @@ TEST(KnobParse, NumbersWithTheFormatsTextAndTheUsersDecimalPoint) {
   EXPECT_EQ(ParseValue(std::string(1000, '0') + "440", "%g"), 440);
   EXPECT_EQ(ParseValue(std::string(300, '1'), "%g"),
             std::stod(std::string(300, '1')));
+  // Zero is zero, whatever sign it is typed with: a negative zero would
+  // print as "-0" or "-0.0 dB".
+  for (const char* zero : {"-0", "-0.0",
+                           "\xE2\x88\x92"
+                           "0",
+                           "-0e5", "-0x0p0", "+0", "0"}) {
+    SCOPED_TRACE(zero);
+    const std::optional<double> v = ParseValue(zero, "%+.1f dB");
+    ASSERT_EQ(v, 0.0);
+    EXPECT_FALSE(std::signbit(*v));
+  }
   // A format the knob would refuse has no text to strip.
   EXPECT_EQ(ParseValue("440 Hz", "%d Hz"), std::nullopt);
   EXPECT_EQ(ParseValue("440", "%d Hz"), 440);
