@@ -121,15 +121,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!taken) Check(text.empty(), "a refused format prints nothing");
     if (taken) Check(!text.empty(), "a taken format prints the value");
     // The same bytes typed into the editor, under the knob's own format
-    // and under theirs, with either decimal point: a finite number or none.
+    // and under theirs, with either decimal point: a number read is the
+    // one its exact text reads as, and a zero has no sign.
     for (const char* point : {".", ","}) {
       for (const std::string& f : {std::string("%g Hz"), format}) {
         const std::optional<double> typed = ParseValue(format, f, point);
-        Check(!typed || std::isfinite(*typed), "a typed value is finite");
+        if (!typed) continue;
+        Check(ParseValue(FormatValue("%.17g", *typed), "%g") == *typed,
+              "a typed value reads back from its exact text");
+        Check(*typed != 0 || !std::signbit(*typed), "a typed zero is +0");
       }
-      if (taken) {
+      // The knob's own text of a value reads as a number that prints as
+      // that text again (a zero as the format prints +0).
+      if (taken && std::isfinite(lo)) {
         const std::optional<double> back = ParseValue(text, format, point);
-        Check(!back || std::isfinite(*back), "a value's text reads finite");
+        if (back)
+          Check(FormatValue(format, *back) ==
+                    FormatValue(format, lo == 0 ? 0.0 : lo),
+                "a value's text reads back as the same text");
       }
     }
     // A finite value printed exactly reads back exactly, in C and with a

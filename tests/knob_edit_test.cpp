@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ class KnobEdit : public ::testing::Test {
 };
 
 TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
+  // A key the knob lets pass becomes a character, which a key it takes
+  // never does.
+  int enters = 0;
+  knob->Bind(wxEVT_CHAR, [&](wxKeyEvent& e) {
+    enters += e.GetKeyCode() == WXK_RETURN;
+    e.Skip();
+  });
   PauseBeforeAPress();
   MoveTo(0, 55);
   sim.MouseDown();
@@ -136,6 +144,8 @@ TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
   sim.MouseUp();
   Type(WXK_UP);
   Type(WXK_RETURN);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return enters == 1; }))
+      << "Enter went on past the knob";
   gui_test::Pump(kDoubleClickMs);
   sim.MouseDblClick();
   gui_test::Pump(100);
@@ -177,9 +187,14 @@ TEST_F(KnobEdit, TheTipShowsTheValueBesideTheKnobDuringADragAndGoesAtTheEnd) {
 
 TEST_F(KnobEdit, AfterAKeyOrANotchTheTipStaysASecondThenHides) {
   knob->EnableValueTip();
+  wxStopWatch clock;
+  // When the tip hid, on the clock, however late the loop gets round to
+  // the test.
+  long hidden_at = -1;
   for (bool wheel : {false, true}) {
     SCOPED_TRACE(wheel ? "wheel" : "key");
-    wxStopWatch clock;
+    clock.Start();
+    hidden_at = -1;
     if (wheel) {
       MoveTo(0, 0);
       gui_test::TurnWheel(1);
@@ -187,17 +202,21 @@ TEST_F(KnobEdit, AfterAKeyOrANotchTheTipStaysASecondThenHides) {
       Type(WXK_UP);
     }
     ASSERT_TRUE(gui_test::WaitFor([&] { return TipShown(); }));
+    if (!wheel)
+      Tip()->Bind(wxEVT_SHOW, [&](wxShowEvent& e) {
+        if (!e.IsShown()) hidden_at = clock.Time();
+        e.Skip();
+      });
     EXPECT_EQ(TipText(), knob->GetValueText());
     // A second change within the second keeps it for a second more.
     gui_test::Pump(600);
+    const long second = clock.Time();
     Type(WXK_UP);
     EXPECT_EQ(TipText(), knob->GetValueText());
-    const long second = clock.Time();
-    gui_test::Pump(500);
-    EXPECT_TRUE(TipShown() || clock.Time() - second > Knob::kTipLingerMs)
-        << "hid early";
     EXPECT_TRUE(gui_test::WaitFor([&] { return !TipShown(); }, 3000));
-    EXPECT_GE(clock.Time() - second, Knob::kTipLingerMs - 100);
+    ASSERT_GE(hidden_at, 0) << "the hide was seen";
+    EXPECT_GE(hidden_at - second, Knob::kTipLingerMs - 50)
+        << "hid before the second change's linger was over";
     EXPECT_TRUE(knob->HasFocus());
   }
   // A key that changes nothing shows nothing.
@@ -232,12 +251,17 @@ TEST_F(KnobEdit, TheTipHidesWhenTheKnobLosesTheFocusIsDisabledHiddenOrGoes) {
   EXPECT_FALSE(TipShown()) << "switched off";
   knob->EnableValueTip();
   show();
-  // Destroyed with its knob.
-  bool destroyed = false;
-  Tip()->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent&) { destroyed = true; });
+  // Destroyed by the knob's own destructor, while the knob that the tip's
+  // timer reaches is whole: the toolkit would destroy it later, once the
+  // knob's part of the window is gone.
+  wxString destroyed_in;
+  Tip()->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+    destroyed_in = e.GetWindow()->GetParent()->GetClassInfo()->GetClassName();
+    e.Skip();
+  });
   delete knob;
   knob = nullptr;
-  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(destroyed_in, "Knob");
   gui_test::Pump(kDoubleClickMs);
 }
 
@@ -351,6 +375,77 @@ TEST_F(KnobEdit, EscapeDropsTheTextAndMovingTheFocusAwayTakesIt) {
   EXPECT_EQ(Seen(), "BUEBE") << "the text, then a drag that turned nothing";
 }
 
+// A click anywhere outside the open editor takes the text, even where it
+// moves no focus: a panel's background, another window of the program.
+TEST_F(KnobEdit, AClickBesideTheEditorTakesTheText) {
+  knob->EnableTextEntry();
+  auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(600, 40),
+                            wxSize(150, 150));
+  auto* other_panel = new wxPanel(other);
+  other->Show();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return other->IsShownOnScreen(); }));
+  gui_test::Pump(100);
+  struct Case {
+    const char* where;
+    wxPoint point;
+    const char* text;
+    double value;
+  };
+  // A click inside the editor leaves it open.
+  knob->SetFocus();
+  Open();
+  const wxRect over = Editor()->GetScreenRect();
+  PauseBeforeAPress();
+  sim.MouseMove(over.GetPosition() + wxPoint(over.width / 2, over.height / 2));
+  gui_test::Pump(60);
+  sim.MouseClick();
+  gui_test::Pump(100);
+  EXPECT_TRUE(knob->IsEditing());
+  Type(WXK_ESCAPE);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  EXPECT_EQ(Seen(), "");
+  // Then elsewhere, the other window last: it takes the keyboard.
+  const wxPoint background =
+      knob->GetParent()->ClientToScreen(wxPoint(300, 200));
+  const wxPoint elsewhere = other_panel->ClientToScreen(wxPoint(75, 75));
+  for (const Case& c :
+       std::vector<Case>{{"the panel's background", background, "700", 700},
+                         {"another window", elsewhere, "800", 800}}) {
+    SCOPED_TRACE(c.where);
+    knob->SetFocus();
+    Open();
+    TypeText(c.text);
+    PauseBeforeAPress();
+    sim.MouseMove(c.point);
+    gui_test::Pump(60);
+    sim.MouseClick();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+    EXPECT_EQ(knob->GetValue(), c.value);
+    EXPECT_EQ(Seen(), "BUE");
+  }
+  other->Destroy();
+  gui_test::Pump(50);
+}
+
+// A typed minus zero is zero, shown with the format's own sign.
+TEST_F(KnobEdit, ATypedMinusZeroIsZero) {
+  auto* pan = new Knob(knob->GetParent(), wxID_ANY, 5, -10, 10, 30);
+  pan->Move(200, 60);
+  ASSERT_TRUE(pan->SetValueFormat("%+.1f dB"));
+  pan->EnableKeyboard();
+  pan->EnableTextEntry();
+  gui_test::Pump(100);
+  ASSERT_TRUE(pan->OpenEditor());
+  ASSERT_TRUE(gui_test::WaitFor([&] { return pan->IsEditing(); }));
+  gui_test::Pump(60);
+  TypeText("-0");
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !pan->IsEditing(); }));
+  EXPECT_EQ(pan->GetValue(), 0);
+  EXPECT_FALSE(std::signbit(pan->GetValue()));
+  EXPECT_EQ(pan->GetValueText(), "+0.0 dB");
+}
+
 TEST_F(KnobEdit, TextsWithNoNumberKeepTheEditorOpenAndChangeNothing) {
   knob->EnableTextEntry();
   knob->SetInterval(10);
@@ -446,12 +541,16 @@ TEST_F(KnobEdit, DisablingHidingOrDestroyingTheKnobDropsTheText) {
   knob->SetFocus();
   Open();
   TypeText("999");
-  bool destroyed = false;
-  Editor()->Bind(wxEVT_DESTROY,
-                 [&](wxWindowDestroyEvent&) { destroyed = true; });
+  // The editor, focused and holding a typed text, goes in the knob's own
+  // destructor, with no change: its focus handler reaches a whole knob.
+  wxString destroyed_in;
+  Editor()->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+    destroyed_in = e.GetWindow()->GetParent()->GetClassInfo()->GetClassName();
+    e.Skip();
+  });
   delete knob;
   knob = nullptr;
-  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(destroyed_in, "Knob");
   gui_test::Pump(100);
   EXPECT_EQ(Seen(), "");
 }
@@ -484,16 +583,22 @@ TEST_F(KnobEdit, UnderAGermanLocaleADecimalCommaIsRead) {
   ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
   EXPECT_EQ(knob->GetValue(), 440);
   EXPECT_EQ(Seen(), "BUE");
-  // The C locale's point still reads, and the knob's own text reads back.
+  // The C locale's point still reads, and the knob's own text, typed as
+  // it shows it, reads back.
   Open();
   TypeText("2.5e3");
   Type(WXK_RETURN);
   ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
   EXPECT_EQ(knob->GetValue(), 2500);
+  knob->ChangeValue(1234.5);
+  const wxString shown = knob->GetValueText();
+  EXPECT_EQ(shown, "1234,5 Hz");
+  knob->ChangeValue(3000);
   Open();
+  TypeText(shown.utf8_str());
   Type(WXK_RETURN);
   ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
-  EXPECT_EQ(knob->GetValue(), 2500);
+  EXPECT_EQ(knob->GetValue(), 1234.5);
   std::setlocale(LC_ALL, before.c_str());
 #ifdef KNOB_TEST_LOCALES
   unsetenv("LOCPATH");

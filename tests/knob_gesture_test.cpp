@@ -149,7 +149,10 @@ TEST_F(KnobGesture, CodeSendsNoGestures) {
   knob->ChangeValue(20);
   knob->SetValue(30);
   EXPECT_EQ(Seen(), "UU");
-  knob->SetLogarithmic();
+  // A map change moves the indicator, and is no user's edit.
+  const double angle = knob->GetAngle();
+  ASSERT_TRUE(knob->SetMidValue(10));
+  EXPECT_NE(knob->GetAngle(), angle);
   knob->SetLinear();
   EXPECT_EQ(Seen(), "");
 }

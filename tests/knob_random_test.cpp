@@ -118,6 +118,8 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   };
 
   unsigned long turns = 0, accepted_values = 0;
+  unsigned long editor_sessions = 0;
+  unsigned long typed_moves = 0;
   for (unsigned long step = 0; step < steps; ++step) {
     const std::string where =
         "seed " + std::to_string(seed) + " step " + std::to_string(step);
@@ -329,7 +331,11 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
         for (wxWindow* child : knob->GetChildren())
           if (auto* t = dynamic_cast<wxTextCtrl*>(child)) editor = t;
         ASSERT_NE(editor, nullptr) << where;
+        // As typed: a text set from code is not taken for one the user
+        // typed, and would never be read.
         editor->ChangeValue(wxString::FromUTF8(text));
+        editor->MarkDirty();
+        ++editor_sessions;
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = coin() ? WXK_RETURN : WXK_ESCAPE;
         editor->GetEventHandler()->ProcessEvent(key);
@@ -344,6 +350,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       const bool moved =
           knob->GetValue() != value_before || knob->GetAngle() != angle_before;
       expected_events = moved ? 1 : 0;
+      if (moved && opened) ++typed_moves;
       if (moved) {
         ASSERT_TRUE(OnDetent(knob->GetValue())) << where << " " << text;
         ASSERT_NEAR(knob->GetAngle(),
@@ -401,7 +408,12 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   }
   std::printf("random walk: %lu turns, %lu values announced\n", turns,
               accepted_values);
+  std::printf("random walk: %lu editor sessions, %lu typed values moved it\n",
+              editor_sessions, typed_moves);
   EXPECT_GT(turns, steps / 50) << "the walk hardly turned the knob";
+  if (editor_sessions >= 50) {
+    EXPECT_GT(typed_moves, editor_sessions / 20) << "typed values are read";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomWalk,
