@@ -36,19 +36,43 @@ stage() {
 # Figures the tests print: the random walk's seed and steps, the soak.
 figures() { grep -hE "^(random walk|soak):" "$1/Testing/Temporary/LastTest.log" || true; }
 
+# The compiler cache's hits and misses so far, to tell this run's own.
+cache_counts() {
+  [ -n "${KNOB_CCACHE:-}" ] || { echo "0 0"; return; }
+  ccache --print-stats 2>/dev/null | awk '
+    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" {hit += $2}
+    $1 == "cache_miss" {miss += $2}
+    END {print hit + 0, miss + 0}'
+}
+
 stage "installing what is missing, building"
 scripts/deps.sh test
 source scripts/build-env.sh
+read -r hits_before misses_before < <(cache_counts)
 scripts/build.sh
 
 # The Windows stage waits on Wine and its X server far more than it
 # computes: once its one-time set-up is there, it runs beside the stages
-# below, on an X server of its own, and is waited for at the end.
+# below, on an X server of its own, and is waited for at the end. It runs
+# as a process group of its own, so that a failure or an interruption of
+# this run ends all of it: the builds, Wine's programs, its X server, and
+# then the Wine server with the services it keeps.
 windows_pid=""
+stop_windows() {
+  [ -n "$windows_pid" ] || return 0
+  kill -TERM -- "-$windows_pid" 2>/dev/null || true
+  wait "$windows_pid" 2>/dev/null || true
+  windows_pid=""
+  (source scripts/windows-env.sh && "$KNOB_WINESERVER" -k) 2>/dev/null || true
+}
+trap stop_windows EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
   stage "Windows: one-time set-up of wxMSW, GoogleTest and Wine (cached)"
   scripts/windows-setup.sh
   mkdir -p build
+  set -m  # the background job gets a process group of its own
   (
     start=$SECONDS
     status=0
@@ -57,7 +81,7 @@ if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
     exit "$status"
   ) >build/windows-stage.log 2>&1 &
   windows_pid=$!
-  trap 'kill "$windows_pid" 2>/dev/null || true' EXIT
+  set +m
 fi
 
 # Each GUI test has an X server of its own, so CTest runs them side by side.
@@ -116,6 +140,7 @@ if [ -n "$windows_pid" ]; then
   stage "Windows: the cross build under Wine with real input (the rest of it)"
   windows_status=0
   wait "$windows_pid" || windows_status=$?
+  windows_pid=""
   cat build/windows-stage.log
   if [ "$windows_status" -ne 0 ]; then
     echo "the Windows stage FAILED"
@@ -129,6 +154,13 @@ else
 fi
 
 stage ""
+read -r hits_after misses_after < <(cache_counts)
+hits=$((hits_after - hits_before))
+misses=$((misses_after - misses_before))
+if [ -n "$KNOB_CCACHE" ]; then
+  times+=("$(printf '%5s   compiler cache: %d hits, %d misses (%d%% hits)' "" \
+    "$hits" "$misses" $((100 * hits / (hits + misses > 0 ? hits + misses : 1))))")
+fi
 printf '\n=== time of each stage\n'
 printf '%s\n' "${times[@]}"
 printf '%5ds  in all\n' "$SECONDS"

@@ -8,8 +8,12 @@
 # with add_subdirectory and with FetchContent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source scripts/build-env.sh
+# In the build folder, at the same place in every clone, so that the
+# compiler cache serves these builds too.
+work=$PWD/build/embed-work
+rm -rf "$work"
+mkdir -p "$work"
 
 # The shared build: the libraries alone.
 if [ ! -f build/shared/CMakeCache.txt ]; then
@@ -57,11 +61,11 @@ for kind in static shared; do
 
   export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
   # shellcheck disable=SC2046
-  g++ -std=c++17 examples/embed/main.cpp -o "$work/knob-embed-pc-$kind" \
-    $(pkg-config --cflags --libs knob)
+  $KNOB_CCACHE g++ -std=c++17 examples/embed/main.cpp \
+    -o "$work/knob-embed-pc-$kind" $(pkg-config --cflags --libs knob)
   # shellcheck disable=SC2046
-  g++ -std=c++17 tests/package_consumer/main.cpp -o "$work/consumer-pc-$kind" \
-    $(pkg-config --cflags --libs knob-xrc knob)
+  $KNOB_CCACHE g++ -std=c++17 tests/package_consumer/main.cpp \
+    -o "$work/consumer-pc-$kind" $(pkg-config --cflags --libs knob-xrc knob)
   timeout 60 "$work/consumer-pc-$kind" 2>/dev/null
   echo "embed: the example and the consumer build with pkg-config ($kind)"
   unset LD_LIBRARY_PATH PKG_CONFIG_PATH

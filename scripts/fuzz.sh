@@ -4,6 +4,7 @@
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-env.sh
 seconds=${1:-60}
 if [ ! -f build/fuzz/CMakeCache.txt ]; then
   CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 source scripts/windows-env.sh
 # One Wine server for the whole stage, so that each program starts fast;
 # one left over from an interrupted run goes first.
-"${KNOB_WINE}server" -k 2>/dev/null || true
-"${KNOB_WINE}server" -p 2>/dev/null || wineserver -p
-trap '"${KNOB_WINE}server" -k 2>/dev/null || wineserver -k 2>/dev/null || true' EXIT
+"$KNOB_WINESERVER" -k 2>/dev/null || true
+"$KNOB_WINESERVER" -p
+trap '"$KNOB_WINESERVER" -k 2>/dev/null || true' EXIT
 # Wine's own services start with the first program and outlive it; started
 # here, they hold none of CTest's pipes open after a test has ended.
 "$KNOB_WINE" wineboot </dev/null >/dev/null 2>&1 || true

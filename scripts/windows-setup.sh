@@ -9,6 +9,8 @@
 #   - a Wine prefix.
 # Each step that runs prints its time. Prints nothing else when all is cached.
 # Usage: scripts/windows-setup.sh   (then source scripts/windows-env.sh)
+#        scripts/windows-setup.sh --sources   (only fetch the sources and
+#                                              print their versions)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=windows-env.sh
@@ -21,53 +23,161 @@ done_step() { echo "windows set-up: $1 took $((SECONDS - step_start))s"; }
 mkdir -p "$KNOB_CACHE/build"
 
 # --- Sources -----------------------------------------------------------------
-# A deb-src entry for the archive and suite that the machine's own sources
-# name, in an apt configuration of our own.
+# The machine's own Debian entries (archive, suites, keyring, exactly as its
+# sources name them, deb822 or one-line) turned into deb-src entries of a
+# private apt configuration; the machine's own configuration is untouched.
+# KNOB_APT_ETC names another folder to read them from (the tests use it).
+apt_etc=${KNOB_APT_ETC:-/etc/apt}
 apt_dir=$KNOB_CACHE/apt
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
           -o "Dir::Etc::SourceParts=$apt_dir/parts"
           -o "Dir::State::Lists=$apt_dir/lists"
           -o "Dir::Cache=$apt_dir/cache"
           -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
-archive() {
-  local uri="" suite=""
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-    suite=$(awk '/^Suites:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-  fi
-  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-    read -r uri suite < <(awk '$1 == "deb" {for (i = 2; i <= NF; i++)
-      if ($i !~ /^\[/ && $i !~ /\]$/) {print $i, $(i + 1); exit}}' /etc/apt/sources.list)
-  fi
-  echo "${uri:-http://deb.debian.org/debian} ${suite:-bookworm}"
+fail() { echo "windows set-up: $*" >&2; exit 1; }
+
+# The release's own suites (bookworm, bookworm-updates, bookworm-security),
+# not a third party's repository, which may have no sources.
+codename=$( (. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}") || true)
+debian_suite() { [ -z "$codename" ] || [[ $1 == "$codename" || $1 == "$codename"-* ]]; }
+
+# One-line entries: "deb [options] URI suite component..." becomes deb-src.
+one_line_sources() {
+  local file line options uri suite
+  for file in "$apt_etc/sources.list" "$apt_etc"/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    while read -r line; do
+      line=${line%%#*}
+      [[ $line =~ ^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+([^[:space:]]+)(.*)$ ]] || continue
+      options=${BASH_REMATCH[1]} uri=${BASH_REMATCH[2]} suite=${BASH_REMATCH[3]}
+      debian_suite "$suite" || continue
+      echo "deb-src ${options}${uri} ${suite}${BASH_REMATCH[4]}"
+    done <"$file"
+  done
 }
-fetch_source() {  # package, destination folder
-  local package=$1 dest=$2
-  [ -d "$dest" ] && return 0
-  if [ ! -f "$apt_dir/lists/.updated" ]; then
-    read -r uri suite < <(archive)
-    mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main" \
-      >"$apt_dir/sources.list"
-    apt-get "${apt_opts[@]}" update -qq
-    touch "$apt_dir/lists/.updated"
+# deb822 stanzas of type deb, with their fields as they stand (a Signed-By
+# may hold a key block of several lines), as deb-src stanzas.
+deb822_sources() {
+  local file
+  for file in "$apt_etc"/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk -v codename="$codename" '
+      function flush(   i, n, kept, s) {
+        if (types ~ /(^|[ \t])deb([ \t]|$)/ && enabled !~ /^[ \t]*no[ \t]*$/) {
+          n = split(suites, s, /[ \t]+/); kept = ""
+          for (i = 1; i <= n; i++)
+            if (s[i] != "" && (codename == "" || s[i] == codename || index(s[i], codename "-") == 1))
+              kept = kept " " s[i]
+          if (kept != "") printf "Types: deb-src\nSuites:%s\n%s\n\n", kept, rest
+        }
+        types = ""; suites = ""; enabled = ""; rest = ""; field = ""
+      }
+      /^#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      /^[ \t]/ { if (field != "Types" && field != "Suites") rest = rest "\n" $0; next }
+      {
+        field = $0; sub(/:.*/, "", field); value = $0; sub(/^[^:]*:/, "", value)
+        if (field == "Types") types = value
+        else if (field == "Suites") suites = value
+        else { if (field == "Enabled") enabled = value; rest = (rest == "" ? "" : rest "\n") $0 }
+      }
+      END { flush() }' "$file"
+  done
+}
+write_sources() {  # marks the lists stale when the entries differ from the last ones
+  local lines stanzas
+  lines=$(one_line_sources)
+  stanzas=$(deb822_sources)
+  [ -n "$lines$stanzas" ] || fail "no Debian entry of type deb for ${codename:-this release} in $apt_etc/sources.list or $apt_etc/sources.list.d: cannot find the archive to fetch the toolkit's sources from"
+  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  if [ "$lines" != "$(cat "$apt_dir/sources.list" 2>/dev/null)" ] ||
+     [ "$stanzas" != "$(cat "$apt_dir/parts/debian.sources" 2>/dev/null)" ]; then
+    printf '%s\n' "$lines" >"$apt_dir/sources.list"
+    printf '%s\n' "$stanzas" >"$apt_dir/parts/debian.sources"
+    [ -n "$stanzas" ] || rm -f "$apt_dir/parts/debian.sources"
+    rm -f "$apt_dir/lists/.updated"
   fi
-  local work
+}
+update_lists() {
+  local log=$apt_dir/update.log
+  if ! apt-get "${apt_opts[@]}" update -q >"$log" 2>&1 || grep -q '^\(E\|W\): Failed to fetch' "$log"; then
+    cat "$log" >&2
+    fail "apt could not read the source lists of the archive above (the private configuration is in $apt_dir)"
+  fi
+  touch "$apt_dir/lists/.updated"
+}
+source_versions() {  # package: the versions apt finds, newest first
+  apt-cache "${apt_opts[@]}" showsrc "$1" 2>/dev/null |
+    awk '/^Version:/ {print $2}' | sort -rVu || true
+}
+fetch_source() {  # package, version, destination folder
+  local package=$1 version=$2 dest=$3 work tree
   work=$(mktemp -d "$KNOB_CACHE/src.XXXXXX")
-  (cd "$work" && apt-get "${apt_opts[@]}" source -qq "$package" >/dev/null 2>&1)
-  local tree
+  if ! (cd "$work" && apt-get "${apt_opts[@]}" source -q "$package=$version" >"$work.log" 2>&1); then
+    echo "windows set-up: apt's source command could not fetch $package $version:" >&2
+    grep -E '^(E|W):' "$work.log" >&2 || tail -n 5 "$work.log" >&2
+    rm -rf "$work" "$work.log"
+    return 1
+  fi
   tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  [ -n "$tree" ] || { rm -rf "$work" "$work.log"; fail "apt's source command unpacked no tree for $package"; }
   mkdir -p "$(dirname "$dest")"
   mv "$tree" "$dest"
-  rm -rf "$work"
+  rm -rf "$work" "$work.log"
+}
+# The newest version of a source package that is already here, else the
+# newest that the archive serves. A failed fetch (lists older than the
+# archive, or an entry whose pool lacks the files) reads the lists again
+# once, then goes on to the next older version. Sets the variable named by
+# $2 to the version fetched.
+fetch() {  # package, variable for its version
+  local package=$1 version versions refreshed=""
+  while :; do
+    versions=$(source_versions "$package")
+    for version in $versions; do
+      if [ -d "$KNOB_SRC/$package-$version" ] ||
+         fetch_source "$package" "$version" "$KNOB_SRC/$package-$version"; then
+        printf -v "$2" '%s' "$version"
+        return 0
+      fi
+      [ -n "$refreshed" ] && continue
+      echo "windows set-up: reading the lists again" >&2
+      update_lists
+      refreshed=1
+      continue 2
+    done
+    [ -n "$refreshed" ] && break
+    update_lists
+    refreshed=1
+  done
+  [ -n "$versions" ] || fail "apt finds no source package '$package' in the entries of $apt_dir"
+  fail "apt's source command could fetch no version of $package ($(echo $versions))"
 }
 
-if [ ! -d "$KNOB_SRC/wxwidgets" ] || [ ! -d "$KNOB_SRC/expat" ]; then
+mkdir -p "$KNOB_CACHE/build" "$KNOB_SRC"
+write_sources
+[ -f "$apt_dir/lists/.updated" ] || update_lists
+# Cheap once cached: the versions come from the lists already read, and the
+# newest one here is taken.
+wx_version="" expat_version=""
+for v in $(source_versions wxwidgets3.2); do
+  [ -d "$KNOB_SRC/wxwidgets3.2-$v" ] && { wx_version=$v; break; }
+done
+for v in $(source_versions expat); do
+  [ -d "$KNOB_SRC/expat-$v" ] && { expat_version=$v; break; }
+done
+if [ -z "$wx_version" ] || [ -z "$expat_version" ]; then
   step "fetching the sources of wxWidgets and expat from Debian's source packages"
-  fetch_source wxwidgets3.2 "$KNOB_SRC/wxwidgets"
-  fetch_source expat "$KNOB_SRC/expat"
+  [ -n "$wx_version" ] || fetch wxwidgets3.2 wx_version
+  [ -n "$expat_version" ] || fetch expat expat_version
   done_step "fetching the sources"
 fi
+[ "${1:-}" = --sources ] && { echo "wxwidgets3.2 $wx_version"; echo "expat $expat_version"; exit 0; }
+printf '%s\n' "$wx_version" >"$KNOB_CACHE/wxwidgets.version"
+# shellcheck source=windows-env.sh
+source "$here/windows-env.sh"
+wx_src=$KNOB_SRC/wxwidgets3.2-$wx_version
+expat_src=$KNOB_SRC/expat-$expat_version
 
 host=x86_64-w64-mingw32
 export CC=$host-gcc-posix CXX=$host-g++-posix
@@ -76,7 +186,7 @@ export CC=$host-gcc-posix CXX=$host-g++-posix
 if [ ! -f "$KNOB_MSW_PREFIX/lib/libexpat.a" ]; then
   step "building expat with MinGW-w64"
   rm -rf "$KNOB_CACHE/build/expat"
-  cmake -S "$KNOB_SRC/expat/expat" -B "$KNOB_CACHE/build/expat" \
+  cmake -S "$expat_src/expat" -B "$KNOB_CACHE/build/expat" \
     -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$CC" \
     -DCMAKE_RC_COMPILER=$host-windres -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$KNOB_MSW_PREFIX" -DEXPAT_SHARED_LIBS=OFF \
@@ -93,12 +203,12 @@ fi
 
 # --- wxMSW -------------------------------------------------------------------
 if [ ! -x "$KNOB_MSW_PREFIX/bin/wx-config" ]; then
-  step "building wxMSW $KNOB_WX_RELEASE with MinGW-w64 (static, accessibility on)"
+  step "building wxMSW $KNOB_WX_VERSION with MinGW-w64 (static, accessibility on)"
   build=$KNOB_CACHE/build/wxmsw
   rm -rf "$build"
   mkdir -p "$build"
   # shellcheck disable=SC2086
-  (cd "$build" && "$KNOB_SRC/wxwidgets/configure" --host=$host \
+  (cd "$build" && "$wx_src/configure" --host=$host \
       --prefix="$KNOB_MSW_PREFIX" $KNOB_WX_OPTIONS \
       CPPFLAGS="-I$KNOB_MSW_PREFIX/include" LDFLAGS="-L$KNOB_MSW_PREFIX/lib" \
       >"$build.log" 2>&1) || { tail -n 40 "$build.log"; exit 1; }
@@ -126,7 +236,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   step "making the Wine prefix"
   mkdir -p "$WINEPREFIX"
   "$here/with-x.sh" "$KNOB_WINE" wineboot -i >/dev/null 2>&1 || true
-  "$KNOB_WINE"server -w 2>/dev/null || true
+  "$KNOB_WINESERVER" -w 2>/dev/null || true
   [ -f "$WINEPREFIX/system.reg" ] || { echo "windows set-up: wineboot made no prefix"; exit 1; }
   done_step "the Wine prefix"
 fi

@@ -6,16 +6,26 @@
 # clone by scripts/windows-setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-env.sh
 root=$(pwd)
-source scripts/windows-env.sh
 scripts/windows-setup.sh
+# The set-up's reading of apt's sources, in both forms and broken ones.
+tests/windows_setup_test.sh
+# Read after the set-up: it names the toolkit's version and so its prefix.
+source scripts/windows-env.sh
 
 wx_config=$KNOB_MSW_PREFIX/bin/wx-config
 build=build/windows
 configure() {  # build folder, extra options...
   local dir=$1
   shift
-  [ -f "$dir/CMakeCache.txt" ] && return 0
+  # A build made against another toolkit (a newer source version) starts
+  # anew.
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    grep -q "^wxWidgets_CONFIG_EXECUTABLE:[A-Z]*=$wx_config\$" \
+      "$dir/CMakeCache.txt" && return 0
+    rm -rf "$dir"
+  fi
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DwxWidgets_CONFIG_EXECUTABLE="$wx_config" \
     -DCMAKE_PREFIX_PATH="$KNOB_MSW_PREFIX" "$@" >/dev/null
