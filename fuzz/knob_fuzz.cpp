@@ -131,14 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "a typed value reads back from its exact text");
         Check(*typed != 0 || !std::signbit(*typed), "a typed zero is +0");
       }
-      // The knob's own text of a value reads as a number that prints as
-      // that text again (a zero as the format prints +0).
-      if (taken && std::isfinite(lo)) {
+      // The knob's own text of a value reads as a number whose text reads
+      // as that number again: what the editor shows is what it takes.
+      if (taken) {
         const std::optional<double> back = ParseValue(text, format, point);
         if (back)
-          Check(FormatValue(format, *back) ==
-                    FormatValue(format, lo == 0 ? 0.0 : lo),
-                "a value's text reads back as the same text");
+          Check(ParseValue(FormatValue(format, *back), format, point) == back,
+                "a value's text reads back as the same number");
       }
     }
     // A finite value printed exactly reads back exactly, in C and with a
