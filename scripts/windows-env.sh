@@ -4,7 +4,7 @@
 # the first set-up it is unknown and KNOB_MSW_PREFIX is empty.
 KNOB_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/knob
 KNOB_WX_OPTIONS="--disable-shared --enable-accessibility --enable-xrc --with-expat=sys \
---without-libpng --without-libjpeg --without-libtiff --without-zlib --without-liblzma \
+--with-libpng=sys --with-zlib=sys --without-libjpeg --without-libtiff --without-liblzma \
 --without-opengl --disable-svg --disable-html --disable-aui --disable-propgrid \
 --disable-ribbon --disable-richtext --disable-stc --disable-webview \
 --disable-mediactrl --disable-sound --disable-webrequest --disable-compat30 \

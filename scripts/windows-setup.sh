@@ -159,25 +159,37 @@ write_sources
 [ -f "$apt_dir/lists/.updated" ] || update_lists
 # Cheap once cached: the versions come from the lists already read, and the
 # newest one here is taken.
-wx_version="" expat_version=""
-for v in $(source_versions wxwidgets3.2); do
-  [ -d "$KNOB_SRC/wxwidgets3.2-$v" ] && { wx_version=$v; break; }
+# The toolkit, and the libraries it reads XRC and PNG with.
+packages=(wxwidgets3.2 expat zlib libpng1.6)
+declare -A versions=()
+missing=()
+for package in "${packages[@]}"; do
+  for v in $(source_versions "$package"); do
+    [ -d "$KNOB_SRC/$package-$v" ] && { versions[$package]=$v; break; }
+  done
+  [ -n "${versions[$package]:-}" ] || missing+=("$package")
 done
-for v in $(source_versions expat); do
-  [ -d "$KNOB_SRC/expat-$v" ] && { expat_version=$v; break; }
-done
-if [ -z "$wx_version" ] || [ -z "$expat_version" ]; then
-  step "fetching the sources of wxWidgets and expat from Debian's source packages"
-  [ -n "$wx_version" ] || fetch wxwidgets3.2 wx_version
-  [ -n "$expat_version" ] || fetch expat expat_version
+if [ ${#missing[@]} -gt 0 ]; then
+  step "fetching the sources of ${missing[*]} from Debian's source packages"
+  for package in "${missing[@]}"; do
+    fetch "$package" fetched_version
+    versions[$package]=$fetched_version
+  done
   done_step "fetching the sources"
 fi
-[ "${1:-}" = --sources ] && { echo "wxwidgets3.2 $wx_version"; echo "expat $expat_version"; exit 0; }
+if [ "${1:-}" = --sources ]; then
+  for package in "${packages[@]}"; do echo "$package ${versions[$package]}"; done
+  exit 0
+fi
+wx_version=${versions[wxwidgets3.2]}
+expat_version=${versions[expat]}
 printf '%s\n' "$wx_version" >"$KNOB_CACHE/wxwidgets.version"
 # shellcheck source=windows-env.sh
 source "$here/windows-env.sh"
 wx_src=$KNOB_SRC/wxwidgets3.2-$wx_version
 expat_src=$KNOB_SRC/expat-$expat_version
+zlib_src=$KNOB_SRC/zlib-${versions[zlib]}
+png_src=$KNOB_SRC/libpng1.6-${versions[libpng1.6]}
 
 host=x86_64-w64-mingw32
 export CC=$host-gcc-posix CXX=$host-g++-posix
@@ -199,6 +211,37 @@ if [ ! -f "$KNOB_MSW_PREFIX/lib/libexpat.a" ]; then
   cmake --build "$KNOB_CACHE/build/expat" --parallel "$(nproc)" >>"$KNOB_CACHE/build/expat.log" 2>&1
   cmake --install "$KNOB_CACHE/build/expat" >>"$KNOB_CACHE/build/expat.log" 2>&1
   done_step "expat"
+fi
+
+# --- zlib and libpng, for PNG images ------------------------------------------
+if [ ! -f "$KNOB_MSW_PREFIX/lib/libz.a" ]; then
+  step "building zlib with MinGW-w64"
+  # Debian's source has no Windows makefile: the library's C files, as
+  # they stand, into a static archive.
+  build=$KNOB_CACHE/build/zlib
+  rm -rf "$build"
+  mkdir -p "$build" "$KNOB_MSW_PREFIX/lib" "$KNOB_MSW_PREFIX/include"
+  (cd "$build" && for c in adler32 compress crc32 deflate gzclose gzlib gzread \
+      gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+     "$CC" -O2 -c "$zlib_src/$c.c" -o "$c.o" || exit 1
+   done && $host-ar rcs libz.a ./*.o) >"$build.log" 2>&1 ||
+    { tail -n 30 "$build.log"; exit 1; }
+  cp "$build/libz.a" "$KNOB_MSW_PREFIX/lib/"
+  cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$KNOB_MSW_PREFIX/include/"
+  done_step "zlib"
+fi
+if [ ! -f "$KNOB_MSW_PREFIX/lib/libpng.a" ]; then
+  step "building libpng with MinGW-w64"
+  build=$KNOB_CACHE/build/libpng
+  rm -rf "$build"
+  mkdir -p "$build"
+  (cd "$build" && "$png_src/configure" --host=$host --prefix="$KNOB_MSW_PREFIX" \
+      --disable-shared --enable-static --disable-tests --disable-tools \
+      CPPFLAGS="-I$KNOB_MSW_PREFIX/include" LDFLAGS="-L$KNOB_MSW_PREFIX/lib" \
+      >"$build.log" 2>&1 &&
+    make -j"$(nproc)" >>"$build.log" 2>&1 && make install >>"$build.log" 2>&1) ||
+    { tail -n 30 "$build.log"; exit 1; }
+  done_step "libpng"
 fi
 
 # --- wxMSW -------------------------------------------------------------------

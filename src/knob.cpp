@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "knob_access.h"
 
@@ -57,9 +58,9 @@ void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
 Knob::Knob() = default;
 
 Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
-           double max, int radius, long style) {
+           double max, int radius, long style, const wxString& name) {
   Create(parent, id, value, min, max, radius, wxDefaultPosition, wxDefaultSize,
-         style);
+         style, name);
 }
 
 Knob::~Knob() {
@@ -92,7 +93,7 @@ static double PartOfRange(double min, double max, double part) {
 
 bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
-                  const wxSize& size, long style) {
+                  const wxSize& size, long style, const wxString& name) {
   min_angle = knob_geometry::kMinAngle;
   max_angle = knob_geometry::kMaxAngle;
   // The indicator, the value and the first event all follow the initial value
@@ -117,11 +118,13 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // out of GTK's focus chain for good; keep it in and narrow it afterwards,
   // so that EnableKeyboard can still make the knob a Tab stop later.
   creating = true;
-  const bool made = wxControl::Create(parent, id, pos, size, style,
-                                      wxDefaultValidator, wxControlNameStr);
+  const bool made =
+      wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, name);
   creating = false;
   if (!made) return false;
   SetCanFocus(keyboard_enabled);
+  UpdateRangeTexts();
+  if (KnobArt::LabelLines(style) > 0) line_height = GetCharHeight();
   // Where the port paints straight onto the screen (Windows), the knob
   // paints its own background into a buffer, so that a drag never shows
   // the erased window between two pictures.
@@ -167,6 +170,18 @@ void Knob::SetValue(double v) {
   value = v;
   KnobAccess::ValueChanged(*this);
   Post(myEVT_KNOB_UPDATED);
+  // The indicator stays, but a value drawn as text follows.
+  RefreshLabels(KNOB_VALUE_LABEL);
+}
+
+void Knob::RefreshLabels(long styles) {
+  if (GetHandle() && (GetWindowStyleFlag() & styles)) Refresh(false, nullptr);
+}
+
+void Knob::UpdateRangeTexts() {
+  const std::string format = value_format.utf8_string();
+  min_text = wxString::FromUTF8(knob_geometry::FormatValue(format, min_value));
+  max_text = wxString::FromUTF8(knob_geometry::FormatValue(format, max_value));
 }
 
 void Knob::Post(wxEventType type) {
@@ -189,8 +204,10 @@ void Knob::ChangeValue(double v) {
 bool Knob::SetValueFormat(const wxString& format) {
   if (!knob_geometry::IsValueFormat(format.utf8_string())) return false;
   value_format = format;
+  UpdateRangeTexts();
   KnobAccess::ValueChanged(*this);
   FollowTip();
+  RefreshLabels(KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS);
   return true;
 }
 
@@ -202,6 +219,7 @@ wxString Knob::GetValueText() const {
 void Knob::SetLabel(const wxString& label) {
   wxControl::SetLabel(label);
   KnobAccess::NameChanged(*this);
+  RefreshLabels(KNOB_LABEL);
 }
 
 void Knob::TurnTo(double v) {
@@ -313,6 +331,84 @@ void Knob::SetDiscColour(const wxColour& colour) {
   Refresh(false, nullptr);
 }
 
+void Knob::SetAccentColour(const wxColour& colour) {
+  accent_colour = colour;
+  Refresh(false, nullptr);
+}
+
+void Knob::SetOrigin(double v) {
+  if (std::isnan(v) || !(min_value <= max_value)) return;
+  origin = std::clamp(v, min_value, max_value);
+  Refresh(false, nullptr);
+}
+
+double Knob::GetOrigin() const { return origin.value_or(min_value); }
+
+bool Knob::IsClassicArt() const {
+  return typeid(*art) == typeid(KnobClassicArt);
+}
+
+void Knob::SetArtProvider(KnobArt* provider) {
+  if (provider == art.get() && provider) return;
+  art.reset(provider ? provider : new KnobClassicArt);
+  PlaceCentre(true);
+}
+
+void Knob::SetWindowStyleFlag(long style) {
+  const long before = GetWindowStyleFlag();
+  wxControl::SetWindowStyleFlag(style);
+  if (!GetHandle()) return;
+  if (KnobArt::LabelLines(style) > 0 && line_height == 0)
+    line_height = GetCharHeight();
+  if ((before ^ style) & (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS))
+    PlaceCentre(true);
+}
+
+bool Knob::SetFont(const wxFont& font) {
+  if (!wxControl::SetFont(font)) return false;
+  if (GetHandle() && KnobArt::LabelLines(GetWindowStyleFlag()) > 0) {
+    line_height = GetCharHeight();
+    PlaceCentre(true);
+  }
+  return true;
+}
+
+KnobPaint Knob::GetPaint() const {
+  KnobPaint p;
+  p.rect = wxRect(GetClientSize());
+  p.centre = wxPoint(centre_x, centre_y);
+  p.radius = knob_radius;
+  p.angle = angle;
+  p.min_angle = min_angle;
+  p.max_angle = max_angle;
+  const double span = max_angle - min_angle;
+  p.part = span > 0 ? std::clamp((angle - min_angle) / span, 0.0, 1.0) : 0;
+  p.origin_part =
+      min_value < max_value
+          ? knob_geometry::MapPart(value_map, GetOrigin(), min_value, max_value)
+          : 0;
+  p.value = value;
+  p.value_text = GetValueText();
+  p.label = GetLabel();
+  p.min_text = min_text;
+  p.max_text = max_text;
+  p.ticks = &scale_lines;
+  p.foreground =
+      UseForegroundColour() ? GetForegroundColour() : wxColour(wxNullColour);
+  p.disc = disc_colour;
+  p.accent = accent_colour;
+  p.background = BackdropColour();
+  p.enabled = IsEnabled();
+  p.focused = keyboard_enabled && HasFocus();
+  p.dragging = IsDragging();
+  p.style = GetWindowStyleFlag();
+  p.scale_factor = GetHandle() ? GetContentScaleFactor() : 1.0;
+  p.font = GetFont();
+  p.line_height = line_height;
+  p.knob = this;
+  return p;
+}
+
 bool Knob::SetForegroundColour(const wxColour& colour) {
   if (!wxControl::SetForegroundColour(colour)) return false;
   Refresh(false, nullptr);
@@ -361,14 +457,30 @@ bool Knob::IsDragging() const {
 }
 
 wxSize Knob::DoGetBestSize() const {
-  const int side = knob_geometry::BestSide(knob_radius);
-  return wxSize(side, side);
+  // Before the window exists there are no labels to measure.
+  if (!GetHandle()) {
+    const int side = knob_geometry::BestSide(knob_radius);
+    return wxSize(side, side);
+  }
+  // Whatever an art asks for, a window of at least a pixel and at most the
+  // largest knob's square.
+  const wxSize best = art->GetBestSize(GetPaint());
+  const int most = knob_geometry::BestSide(kMaxRadius);
+  return wxSize(std::clamp(best.x, 1, most), std::clamp(best.y, 1, most));
 }
 
-void Knob::OnSize(wxSizeEvent&) {
+void Knob::OnSize(wxSizeEvent&) { PlaceCentre(false); }
+
+void Knob::PlaceCentre(bool relayout) {
+  if (relayout && GetHandle()) {
+    InvalidateBestSize();
+    if (GetContainingSizer() && GetParent()) GetParent()->Layout();
+  }
+  // The middle of the window, above the label lines the style asks for.
   const wxSize size = GetSize();
+  const int labels = KnobArt::LabelSpace(GetWindowStyleFlag(), line_height);
   centre_x = size.x / 2;
-  centre_y = size.y / 2;
+  centre_y = (size.y - labels) / 2;
   UpdateScale();
   Refresh(true, nullptr);
 }
@@ -396,22 +508,7 @@ void Knob::Render() {
   Draw(dc);
 }
 
-void Knob::Draw(wxDC& dc) {
-  // A knob given no colours draws with the paint DC's own pen and brush.
-  const bool ink = UseForegroundColour() || !IsEnabled();
-  if (ink || disc_colour.IsOk()) {
-    const wxColour line =
-        !IsEnabled() ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)
-        : ink        ? GetForegroundColour()
-                     : *wxBLACK;
-    dc.SetPen(wxPen(line, 1));
-    dc.SetBrush(wxBrush(disc_colour.IsOk() ? disc_colour : *wxWHITE));
-  }
-  DrawKnob(dc, centre_x, centre_y, knob_radius, angle, scale_lines);
-  if (keyboard_enabled && HasFocus())
-    DrawFocusRing(dc, centre_x, centre_y, knob_radius,
-                  wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-}
+void Knob::Draw(wxDC& dc) { art->Draw(dc, GetPaint()); }
 
 wxColour Knob::BackdropColour() const {
   if (UseBgCol() || !GetParent()) return GetBackgroundColour();
@@ -437,8 +534,7 @@ void Knob::OnMouse(wxMouseEvent& event) {
     const int x = event.GetX();
     const int y = event.GetY();
     if (keyboard_enabled && !HasFocus()) SetFocus();
-    if (knob_geometry::IsInside(centre_x, centre_y, knob_radius, x, y))
-      StartDrag(x, y);
+    if (art->HitTest(GetPaint(), wxPoint(x, y))) StartDrag(x, y);
   } else if (type == wxEVT_LEFT_UP) {
     EndDrag();
   }
@@ -453,6 +549,9 @@ void Knob::StartDrag(int x, int y) {
   }
   if (drag->state != DragState::kDragging)
     Bind(wxEVT_IDLE, &Knob::OnDragIdle, this);
+  // An art other than the classic one may show the drag itself.
+  if (drag->state != DragState::kDragging && !IsClassicArt())
+    Refresh(false, nullptr);
   drag->state = DragState::kDragging;
   drag->last_x = x;
   drag->last_y = y;
@@ -474,6 +573,7 @@ void Knob::EndDrag() {
     Unbind(wxEVT_IDLE, &Knob::OnDragIdle, this);
     Post(myEVT_KNOB_END);
     HideTip();
+    if (!IsClassicArt()) Refresh(false, nullptr);
   }
   drag->state = DragState::kIdle;
   if (HasCapture()) ReleaseMouse();
@@ -540,8 +640,7 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
   if (!(default_value || text_entry_enabled) ||
-      !knob_geometry::IsInside(centre_x, centre_y, knob_radius, event.GetX(),
-                               event.GetY())) {
+      !art->HitTest(GetPaint(), event.GetPosition())) {
     event.Skip();
     return;
   }

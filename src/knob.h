@@ -55,6 +55,14 @@
 // a colour, SetDiscColour fills the disc and the dot, and a disabled knob
 // draws its ink in the system's grey-text colour.
 //
+// All of the drawing, the best size and where a press starts a drag belong
+// to the knob's art provider (knob_art.h): KnobClassicArt, the picture
+// above, unless SetArtProvider gives another (KnobArcArt, a flat ring with
+// a value arc; KnobFilmstripArt, frames of an image; or a program's own).
+// The window styles KNOB_LABEL, KNOB_VALUE_LABEL and KNOB_MIN_MAX_LABELS
+// ask the art to draw the label, the value and the range's ends under the
+// disc.
+//
 // All of it runs on the GUI thread.
 #ifndef KNOB_H
 #define KNOB_H
@@ -70,6 +78,7 @@
 #include <string>
 #include <vector>
 
+#include "knob_art.h"
 #include "knob_geometry.h"
 
 class wxDC;
@@ -156,7 +165,8 @@ class Knob : public wxControl {
   Knob();
   // Creates the knob window at once; see Create.
   Knob(wxWindow* parent, wxWindowID id, double value, double min, double max,
-       int radius, long style = wxBORDER_NONE);
+       int radius, long style = wxBORDER_NONE,
+       const wxString& name = wxControlNameStr);
   ~Knob() override;
 
   // Creates the window. The initial value is brought into [min, max] (a value
@@ -166,10 +176,13 @@ class Knob : public wxControl {
   // whose min is greater than its max accepts no value at all; max - min must
   // be a finite double. Returns false when the toolkit refuses the
   // window (for instance for a null parent); such a knob has no window, no
-  // handlers and only awaits destruction. The style is passed to wxControl.
+  // handlers and only awaits destruction. The style is passed to wxControl
+  // (the label styles of knob_art.h among its bits), and so is the name,
+  // which FindWindow and wxWindow::FindWindowByName look for.
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
               double max, int radius, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
+              const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE,
+              const wxString& name = wxControlNameStr);
 
   // Stores v if min <= v <= max and queues one myEVT_KNOB_UPDATED, even when
   // v equals the current value; ignores anything else (NaN included). Does
@@ -307,6 +320,31 @@ class Knob : public wxControl {
   // paint DC's white brush.
   void SetDiscColour(const wxColour& colour);
   wxColour GetDiscColour() const { return disc_colour; }
+  // The colour of an art's value arc (KnobArcArt); wxNullColour (the
+  // default) leaves the art's own, the system's selection colour.
+  void SetAccentColour(const wxColour& colour);
+  wxColour GetAccentColour() const { return accent_colour; }
+
+  // The value where an art's value arc starts: the minimum unless set. A
+  // pan knob of -1 to 1 with origin 0 fills from the top towards either
+  // side. Brought into the range; NaN is ignored. The classic art shows no
+  // value arc.
+  void SetOrigin(double v);
+  double GetOrigin() const;
+
+  // The art that draws the knob. The knob takes ownership of `art` and
+  // deletes the one it had (setting the one it has changes nothing); null
+  // gives back a KnobClassicArt. Lays out and repaints.
+  void SetArtProvider(KnobArt* art);
+  // Never null.
+  KnobArt* GetArtProvider() const { return art.get(); }
+  // What the art is handed for the knob as it stands: its geometry, state,
+  // texts and colours.
+  KnobPaint GetPaint() const;
+
+  // A change of the label styles or of the font lays out and repaints.
+  void SetWindowStyleFlag(long style) override;
+  bool SetFont(const wxFont& font) override;
   // The ink of the outline, the ticks and the dot's outline; repaints.
   bool SetForegroundColour(const wxColour& colour) override;
 
@@ -402,6 +440,16 @@ class Knob : public wxControl {
   // The colour the knob's window shows around the disc: its own background
   // colour if it has one, else its parent's.
   wxColour BackdropColour() const;
+  // Puts the centre where the art and the label styles want it, after a
+  // size, style, font or art change; with `relayout`, also grows the
+  // window's best size and lays the parent out again.
+  void PlaceCentre(bool relayout);
+  // The stock classic art exactly, which shows no drag state: a press and
+  // a release that turn nothing repaint nothing.
+  bool IsClassicArt() const;
+  // Repaints when the label styles show something that changed.
+  void RefreshLabels(long styles);
+  void UpdateRangeTexts();
 
   // An assistive client's setting: value `v` brought into the range and
   // onto the nearest detent, as an edit of its own.
@@ -489,7 +537,15 @@ class Knob : public wxControl {
   // True while the toolkit makes the window (see AcceptsFocusFromKeyboard).
   bool creating = false;
   wxColour disc_colour;
+  wxColour accent_colour;
+  std::optional<double> origin;
+  std::unique_ptr<KnobArt> art = std::make_unique<KnobClassicArt>();
   wxString value_format = "%g";
+  // The range's ends through the value format, made when either changes.
+  wxString min_text;
+  wxString max_text;
+  // One line of text in the knob's font, for the label styles.
+  int line_height = 0;
 
   // The value tip and the editor, children of the knob made when first
   // needed.

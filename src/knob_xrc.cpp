@@ -1,5 +1,7 @@
 #include "knob_xrc.h"
 
+#include <wx/xml/xml.h>
+
 #include <cmath>
 
 #include "knob.h"
@@ -16,7 +18,12 @@ constexpr int kDefaultDivision = 10;
 
 }  // namespace
 
-KnobXmlHandler::KnobXmlHandler() { AddWindowStyles(); }
+KnobXmlHandler::KnobXmlHandler() {
+  XRC_ADD_STYLE(KNOB_LABEL);
+  XRC_ADD_STYLE(KNOB_VALUE_LABEL);
+  XRC_ADD_STYLE(KNOB_MIN_MAX_LABELS);
+  AddWindowStyles();
+}
 
 bool KnobXmlHandler::CanHandle(wxXmlNode* node) {
   return IsOfClass(node, "Knob");
@@ -61,6 +68,40 @@ int KnobXmlHandler::GetIntIn(const wxString& param, int fallback, int lo,
   return static_cast<int>(v);
 }
 
+void KnobXmlHandler::SetFilmstrip(Knob& knob) {
+  wxXmlNode* node = GetParamNode("filmstrip");
+  long frames = 0;
+  const wxString count = node->GetAttribute("frames");
+  if (!count.ToLong(&frames) || frames < 1 || frames > 16384) {
+    ReportParamError("filmstrip",
+                     wxString::Format("frames=\"%s\" is no whole number from "
+                                      "1 to 16384, classic art used",
+                                      count));
+    return;
+  }
+  // Through the toolkit's own bitmap reading: a "@2x" file beside it and
+  // files in memory resources work.
+  const wxBitmapBundle strip = GetBitmapBundle("filmstrip");
+  if (!strip.IsOk()) {
+    ReportParamError("filmstrip", "the strip cannot be read, classic art used");
+    return;
+  }
+  const int n = static_cast<int>(frames);
+  const wxSize size = strip.GetDefaultSize();
+  wxOrientation orientation = wxVERTICAL;
+  wxString why = KnobFilmstripArt::CheckStrip(size, n, wxVERTICAL);
+  if (!why.empty() &&
+      KnobFilmstripArt::CheckStrip(size, n, wxHORIZONTAL).empty()) {
+    orientation = wxHORIZONTAL;
+    why.clear();
+  }
+  if (!why.empty()) {
+    ReportParamError("filmstrip", why + ", classic art used");
+    return;
+  }
+  knob.SetArtProvider(new KnobFilmstripArt(strip, n, orientation));
+}
+
 wxObject* KnobXmlHandler::DoCreateResource() {
   XRC_MAKE_INSTANCE(knob, Knob)
 
@@ -78,7 +119,8 @@ wxObject* KnobXmlHandler::DoCreateResource() {
   const int radius =
       GetIntIn("radius", kDefaultRadius, Knob::kMinRadius, Knob::kMaxRadius);
   knob->Create(m_parentAsWindow, GetID(), value, min, max, radius,
-               GetPosition(), GetSize(), GetStyle("style", wxBORDER_NONE));
+               GetPosition(), GetSize(), GetStyle("style", wxBORDER_NONE),
+               GetName());
   knob->SetScaleDivision(GetIntIn("division", kDefaultDivision,
                                   Knob::kMinScaleDivision,
                                   Knob::kMaxScaleDivision));
@@ -143,6 +185,28 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                      "\"%g\" used");
   knob->EnableValueTip(GetSwitch("valuetip"));
   knob->EnableTextEntry(GetSwitch("textentry"));
+
+  // Looks.
+  if (HasParam("origin")) {
+    const double origin = GetDouble("origin", std::nan(""));
+    if (origin < min || origin > max)
+      ReportParamError("origin",
+                       "the origin is outside the range, brought "
+                       "into it");
+    knob->SetOrigin(origin);
+  }
+  if (HasParam("accent")) knob->SetAccentColour(GetColour("accent"));
+  if (HasParam("art")) {
+    const wxString name = GetParamValue("art").Trim(true).Trim(false);
+    if (name == "arc")
+      knob->SetArtProvider(new KnobArcArt);
+    else if (name != "classic")
+      ReportParamError("art",
+                       wxString::Format("\"%s\" is neither classic nor arc, "
+                                        "classic used",
+                                        name));
+  }
+  if (HasParam("filmstrip")) SetFilmstrip(*knob);
 
   SetupWindow(knob);
   return knob;

@@ -16,7 +16,14 @@
 //       <mapping>log</mapping> <mid>2</mid> <interval>0.5</interval>
 //       <format>%.1f dB</format> <valuetip>1</valuetip>
 //       <textentry>1</textentry>
+//       <art>arc</art> <origin>0</origin> <accent>#ff8800</accent>
+//       <style>KNOB_LABEL|KNOB_VALUE_LABEL</style> <label>Volume</label>
 //     </object>
+//
+// or, drawn from frames of an image (read through the toolkit's bitmap
+// handling: a "knob@2x.png" beside it, memory-file resources),
+//
+//     <filmstrip frames="64">knob.png</filmstrip>
 //
 // Every property may be left out; the knob then gets the test program's
 // defaults: range 0 to 100, value at the minimum, radius 60, ten divisions,
@@ -28,7 +35,11 @@
 // reported through the toolkit's XRC error report and replaced by its default,
 // and so is a range whose min is above its max (both ends then take the default
 // range). The usual window properties (pos, size, style, tooltip, hidden, ...)
-// apply as to any control; the style defaults to wxBORDER_NONE.
+// apply as to any control; the style defaults to wxBORDER_NONE and takes the
+// knob's label styles too. The resource's name is the window's name, as for
+// every control: FindWindow("volume") finds the knob. <art> is classic (the
+// default) or arc; <origin> is where the arc's value fill starts (the
+// minimum unless given).
 //
 // Built as the library knob::xrc, so that programs that do not use XRC link
 // neither the toolkit's xrc nor its xml library.
@@ -36,6 +47,8 @@
 #define KNOB_XRC_H
 
 #include <wx/xrc/xmlres.h>
+
+class Knob;
 
 class KnobXmlHandler : public wxXmlResourceHandler {
  public:
@@ -52,6 +65,8 @@ class KnobXmlHandler : public wxXmlResourceHandler {
   bool GetSwitch(const wxString& param);
   // A property as an int in [lo, hi]; as GetDouble otherwise.
   int GetIntIn(const wxString& param, int fallback, int lo, int hi);
+  // <filmstrip frames="N">: a filmstrip art, or a report and the classic.
+  void SetFilmstrip(Knob& knob);
 
   wxDECLARE_DYNAMIC_CLASS(KnobXmlHandler);
 };

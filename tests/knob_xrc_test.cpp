@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/panel.h>
 #include <wx/xml/xml.h>
@@ -245,6 +247,94 @@ TEST_F(KnobXrc, XrcctrlHandsOutNoOtherControlAsAKnob) {
   gui_test::AssertCatcher asserts;
   EXPECT_NE(XRCCTRL(*panel, "full", Knob), nullptr);
   EXPECT_EQ(asserts.count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+const char kLooks[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="looks">
+    <object class="Knob" name="pan">
+      <pos>0,0</pos><min>-1</min><max>1</max><value>0.5</value>
+      <art>arc</art><origin>0</origin><accent>#ff8800</accent>
+      <style>KNOB_LABEL|KNOB_VALUE_LABEL|KNOB_MIN_MAX_LABELS</style>
+      <label>Pan</label>
+    </object>
+    <object class="Knob" name="strip">
+      <pos>200,0</pos>
+      <filmstrip frames="4">memory:knob-xrc-strip.png</filmstrip>
+    </object>
+    <object class="Knob" name="bad">
+      <pos>0,200</pos>
+      <art>fancy</art><origin>abc</origin>
+      <filmstrip frames="0">memory:knob-xrc-strip.png</filmstrip>
+    </object>
+    <object class="Knob" name="uneven">
+      <pos>200,200</pos>
+      <origin>500</origin>
+      <filmstrip frames="3">memory:knob-xrc-strip.png</filmstrip>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
+  wxFileSystem::AddHandler(new wxMemoryFSHandler);
+  // Four frames of 20 pixels, read through the toolkit's bitmap handling.
+  wxImage strip(20, 80);
+  for (int f = 0; f < 4; ++f)
+    strip.SetRGB(wxRect(0, 20 * f, 20, 20), static_cast<unsigned char>(60 * f),
+                 0, 0);
+  wxMemoryFSHandler::AddFile("knob-xrc-strip.png", strip, wxBITMAP_TYPE_PNG);
+  RecordingResource resource;
+  resource.InitAllHandlers();
+  resource.AddHandler(new KnobXmlHandler);
+  wxMemoryInputStream stream(kLooks, sizeof kLooks - 1);
+  ASSERT_TRUE(resource.LoadDocument(new wxXmlDocument(stream), "looks.xrc"));
+  auto* frame =
+      new wxFrame(nullptr, wxID_ANY, "looks", wxPoint(0, 0), wxSize(500, 500));
+  wxPanel* panel = resource.LoadPanel(frame, "looks");
+  ASSERT_NE(panel, nullptr);
+  frame->Show();
+  gui_test::Pump(100);
+  // Named after the resource, as every control is.
+  auto* pan = dynamic_cast<Knob*>(panel->FindWindow("pan"));
+  ASSERT_NE(pan, nullptr);
+  EXPECT_EQ(wxWindow::FindWindowByName("pan"), pan);
+  EXPECT_NE(dynamic_cast<KnobArcArt*>(pan->GetArtProvider()), nullptr);
+  EXPECT_EQ(pan->GetOrigin(), 0);
+  EXPECT_EQ(pan->GetAccentColour(), wxColour(255, 136, 0));
+  EXPECT_EQ(pan->GetWindowStyleFlag() &
+                (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS),
+            KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS);
+  EXPECT_GT(pan->GetSize().y, 167) << "room for the labels";
+  auto* film = dynamic_cast<Knob*>(panel->FindWindow("strip"));
+  ASSERT_NE(film, nullptr);
+  auto* art = dynamic_cast<KnobFilmstripArt*>(film->GetArtProvider());
+  ASSERT_NE(art, nullptr);
+  EXPECT_TRUE(art->IsOk());
+  EXPECT_EQ(art->GetFrameCount(), 4);
+  EXPECT_EQ(film->GetSize(), wxSize(20, 20)) << "one frame";
+  // Malformed: reported, and the defaults taken.
+  auto* bad = dynamic_cast<Knob*>(panel->FindWindow("bad"));
+  ASSERT_NE(bad, nullptr);
+  EXPECT_NE(dynamic_cast<KnobClassicArt*>(bad->GetArtProvider()), nullptr);
+  EXPECT_EQ(bad->GetOrigin(), 0);
+  auto* uneven = dynamic_cast<Knob*>(panel->FindWindow("uneven"));
+  ASSERT_NE(uneven, nullptr);
+  EXPECT_NE(dynamic_cast<KnobClassicArt*>(uneven->GetArtProvider()), nullptr);
+  EXPECT_EQ(uneven->GetOrigin(), 100) << "brought into the range";
+  std::string all;
+  for (const std::string& e : resource.errors) all += e + "\n";
+  for (const char* expected : {"bad art:", "bad origin:", "bad filmstrip:",
+                               "uneven filmstrip:", "uneven origin:"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+  EXPECT_EQ(all.find("pan "), std::string::npos) << all;
+  EXPECT_EQ(all.find("strip "), std::string::npos) << all;
+  frame->Destroy();
+  gui_test::Pump(20);
+  wxMemoryFSHandler::RemoveFile("knob-xrc-strip.png");
 }
 
 }  // namespace

@@ -8,8 +8,18 @@
 // frequency knob runs from 20 Hz to 20 kHz on a logarithmic scale, shows
 // its value in a tip while it turns, and takes a typed value on Enter or a
 // double-click ("440", "440 Hz", "1e3").
+//
+// The second row shows the looks: a pan knob in the flat arc art, filled
+// from its centre; a drive knob drawn from the frames of knob-strip.png
+// (beside the program; scripts/make-filmstrip.py draws it); and a level
+// knob in the arc art with the range's ends under it. Each draws its label
+// and value under the disc itself.
 #include <knob.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/wx.h>
+
+#include <cstdio>
 
 class EmbedFrame : public wxFrame {
  public:
@@ -41,6 +51,39 @@ class EmbedFrame : public wxFrame {
     // follows, and no event echoes back, so the label is set here.
     volume->ChangeValue(2.5);
 
+    // The looks, with their labels and values drawn by the art.
+    const long labels = wxBORDER_NONE | KNOB_LABEL | KNOB_VALUE_LABEL;
+    auto* pan = new Knob(panel, wxID_ANY, -0.3, -1.0, 1.0, 32, labels);
+    pan->SetArtProvider(new KnobArcArt);
+    pan->SetOrigin(0.0);
+    pan->SetLabel("Pan");
+    pan->SetValueFormat("%+.2f");
+    pan->EnableKeyboard();
+    auto* drive = new Knob(panel, wxID_ANY, 6.0, 0.0, 10.0, 32, labels);
+    drive->SetLabel("Drive");
+    drive->SetValueFormat("%.1f");
+    const wxString strip =
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() +
+        "/knob-strip.png";
+    wxString error;
+    if (auto art = KnobFilmstripArt::FromFile(strip, 64, &error))
+      drive->SetArtProvider(art.release());
+    else
+      std::fprintf(stderr, "%s\n", error.utf8_str().data());
+    auto* level =
+        new Knob(panel, wxID_ANY, -6.0, -60.0, 12.0, 32,
+                 wxBORDER_NONE | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS);
+    auto* arc = new KnobArcArt;
+    arc->SetThickness(0.3);
+    arc->SetRoundCaps();
+    level->SetArtProvider(arc);
+    level->SetMidValue(-12.0);
+    level->SetValueFormat("%+.0f dB");
+    level->SetAccentColour(wxColour(230, 120, 20));
+    auto* looks = new wxBoxSizer(wxHORIZONTAL);
+    for (Knob* knob : {pan, drive, level})
+      looks->Add(knob, 0, wxALL | wxALIGN_BOTTOM, 10);
+
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     for (auto [knob, label] :
          {std::make_pair<wxWindow*, wxWindow*>(balance, balance_label),
@@ -51,8 +94,11 @@ class EmbedFrame : public wxFrame {
       column->Add(label, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
       columns->Add(column, 0, wxALL, 5);
     }
-    panel->SetSizer(columns);
-    columns->SetSizeHints(this);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(columns);
+    rows->Add(looks, 0, wxALIGN_CENTER_HORIZONTAL);
+    panel->SetSizer(rows);
+    rows->SetSizeHints(this);
   }
 
  private:

@@ -1,0 +1,453 @@
+// The stock arts: the classic knob, the flat arc, the filmstrip, and the
+// label lines they share.
+#include "knob_art.h"
+
+#include <wx/control.h>
+#include <wx/dc.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "knob.h"
+#include "knob_geometry.h"
+
+namespace {
+
+constexpr double kDegrees = 180 / M_PI;
+// The largest strip read, either way.
+constexpr int kMaxBest = 16384;
+
+// The gap between label lines, and above the first.
+int LineGap(int line_height) { return std::max(1, line_height / 4); }
+
+// wx's arcs run counter-clockwise from 3 o'clock in degrees; the knob's
+// angles clockwise from 6 o'clock in radians.
+double WxDegrees(double angle) { return -90 - angle * kDegrees; }
+
+// Part `t` of the way from colour `a` to colour `b`.
+wxColour Mix(const wxColour& a, const wxColour& b, double t) {
+  const auto channel = [t](int x, int y) {
+    return static_cast<unsigned char>(std::lround(x + (y - x) * t));
+  };
+  return wxColour(channel(a.Red(), b.Red()), channel(a.Green(), b.Green()),
+                  channel(a.Blue(), b.Blue()));
+}
+
+double Luminance(const wxColour& c) {
+  const auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) +
+         0.0722 * linear(c.Blue());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// What every art shares
+// ---------------------------------------------------------------------------
+
+int KnobArt::LabelLines(long style) {
+  return ((style & KNOB_LABEL) ? 1 : 0) + ((style & KNOB_VALUE_LABEL) ? 1 : 0) +
+         ((style & KNOB_MIN_MAX_LABELS) ? 1 : 0);
+}
+
+int KnobArt::LabelSpace(long style, int line_height) {
+  const int h = std::clamp(line_height, 0, 1000);
+  return LabelLines(style) * (h + LineGap(h));
+}
+
+int KnobArt::LabelWidth(const KnobPaint& paint) {
+  if (!paint.knob || LabelLines(paint.style) == 0) return 0;
+  // Wide enough for the texts, within reason: a longer one is cut short
+  // with an ellipsis rather than making the window vast.
+  const auto text = [&](const wxString& s) {
+    int w = 0, h = 0;
+    paint.knob->GetTextExtent(s, &w, &h, nullptr, nullptr, &paint.font);
+    return w + 2 * LineGap(paint.line_height);
+  };
+  int wanted = 0;
+  if (paint.style & KNOB_LABEL) wanted = std::max(wanted, text(paint.label));
+  if (paint.style & KNOB_VALUE_LABEL)
+    wanted = std::max({wanted, text(paint.value_text), text(paint.min_text),
+                       text(paint.max_text)});
+  // The ends, each on its own half.
+  if (paint.style & KNOB_MIN_MAX_LABELS)
+    wanted = std::max(wanted,
+                      2 * std::max(text(paint.min_text), text(paint.max_text)) +
+                          2 * LineGap(paint.line_height));
+  const int side = knob_geometry::BestSide(paint.radius);
+  return std::min(wanted, 4 * std::max(side, 40));
+}
+
+wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
+  const int side = knob_geometry::BestSide(paint.radius);
+  return wxSize(std::max({side, LabelWidth(paint), 1}),
+                std::max(side + LabelSpace(paint.style, paint.line_height), 1));
+}
+
+bool KnobArt::HitTest(const KnobPaint& paint, const wxPoint& point) const {
+  return knob_geometry::IsInside(paint.centre.x, paint.centre.y, paint.radius,
+                                 point.x, point.y);
+}
+
+bool KnobArt::IsDarkTheme() {
+  return wxSystemSettings::GetAppearance().IsDark();
+}
+
+double KnobArt::Contrast(const wxColour& a, const wxColour& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+wxColour KnobArt::Ink(const KnobPaint& paint) {
+  if (!paint.enabled) return wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+  if (paint.foreground.IsOk()) return paint.foreground;
+  return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+}
+
+void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
+  if (LabelLines(paint.style) == 0) return;
+  const int h = paint.line_height;
+  const int gap = LineGap(h);
+  const int side = square >= 0 ? square : knob_geometry::BestSide(paint.radius);
+  // Lines start under the square of the disc and its ticks.
+  int y = paint.centre.y + side - side / 2 + gap;
+  wxDCClipper clip(dc, paint.rect);
+  dc.SetFont(paint.font);
+  dc.SetTextForeground(Ink(paint));
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  // A line centred on `x` as far as it fits between `from` and `to`, cut
+  // to that room.
+  const auto line = [&](const wxString& text, int x, int from, int to) {
+    const wxString shown =
+        wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(0, to - from));
+    const int w = dc.GetTextExtent(shown).x;
+    dc.DrawText(shown, std::clamp(x - w / 2, from, std::max(from, to - w)), y);
+  };
+  const int left = paint.rect.x + gap;
+  const int right = paint.rect.GetRight() + 1 - gap;
+  if (paint.style & KNOB_MIN_MAX_LABELS) {
+    // Below the ends of the arc, each on its own side of the centre.
+    const double reach = side / 2.0;
+    const int min_x =
+        paint.centre.x - static_cast<int>(reach * std::sin(paint.min_angle));
+    const int max_x =
+        paint.centre.x - static_cast<int>(reach * std::sin(paint.max_angle));
+    line(paint.min_text, std::min(min_x, max_x), left, paint.centre.x - gap);
+    line(paint.max_text, std::max(min_x, max_x), paint.centre.x + gap, right);
+    y += h + gap;
+  }
+  if (paint.style & KNOB_LABEL) {
+    line(paint.label, paint.centre.x, left, right);
+    y += h + gap;
+  }
+  if (paint.style & KNOB_VALUE_LABEL)
+    line(paint.value_text, paint.centre.x, left, right);
+}
+
+// ---------------------------------------------------------------------------
+// The classic knob
+// ---------------------------------------------------------------------------
+
+void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
+  // A knob given no colours draws with the DC's own pen and brush.
+  const bool ink = paint.foreground.IsOk() || !paint.enabled;
+  if (ink || paint.disc.IsOk()) {
+    const wxColour line =
+        !paint.enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)
+        : ink          ? paint.foreground
+                       : *wxBLACK;
+    dc.SetPen(wxPen(line, 1));
+    dc.SetBrush(wxBrush(paint.disc.IsOk() ? paint.disc : *wxWHITE));
+  }
+  // In a dark theme the ticks, which stand on the window's background,
+  // take the theme's text colour; the outline and the dot, on the disc,
+  // stay as they are.
+  const bool dark = !ink && IsDarkTheme();
+  if (!dark) {
+    DrawKnob(dc, paint.centre.x, paint.centre.y, paint.radius, paint.angle,
+             *paint.ticks);
+  } else {
+    using knob_geometry::Box;
+    const Box circle =
+        knob_geometry::CircleBox(paint.centre.x, paint.centre.y, paint.radius);
+    const Box dot = knob_geometry::IndicatorBox(paint.centre.x, paint.centre.y,
+                                                paint.radius, paint.angle);
+    dc.DrawEllipse(circle.x, circle.y, circle.width, circle.height);
+    const wxPen disc_pen = dc.GetPen();
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1));
+    for (const std::vector<int>& l : *paint.ticks)
+      dc.DrawLine(l[0], l[1], l[2], l[3]);
+    dc.SetPen(disc_pen);
+    dc.DrawEllipse(dot.x, dot.y, dot.width, dot.height);
+  }
+  if (paint.focused)
+    DrawFocusRing(dc, paint.centre.x, paint.centre.y, paint.radius,
+                  dark || (IsDarkTheme() && !paint.foreground.IsOk())
+                      ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
+                      : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+  DrawLabels(dc, paint);
+}
+
+// ---------------------------------------------------------------------------
+// The flat arc
+// ---------------------------------------------------------------------------
+
+void KnobArcArt::SetThickness(double part_of_radius) {
+  if (part_of_radius >= 0.02 && part_of_radius <= 1) thickness = part_of_radius;
+}
+
+KnobArcArt::Colours KnobArcArt::ColoursFor(const KnobPaint& paint) {
+  Colours c;
+  const wxColour back = paint.background.IsOk()
+                            ? paint.background
+                            : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+  c.disc = paint.disc;
+  if (!paint.enabled) {
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    c.value = grey;
+    c.pointer = grey;
+    c.track = Mix(back, grey, 0.35);
+    return c;
+  }
+  c.value = paint.accent.IsOk()
+                ? paint.accent
+                : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  c.pointer = paint.foreground.IsOk() ? paint.foreground : text;
+  // The track: the grey nearest to the background that shows on it (1.3:1)
+  // and stands 3:1 from the value arc, so that the arc reads against it in
+  // any theme: beside a mid-tone accent that is a dark grey in a light
+  // theme and a light one in a dark theme.
+  double best = 0;
+  for (const wxColour& towards : {text, *wxWHITE, *wxBLACK}) {
+    for (int i = 1; i <= 40; ++i) {
+      const wxColour t = Mix(back, towards, i / 40.0);
+      const double from_back = Contrast(t, back);
+      if (from_back < 1.3 || Contrast(t, c.value) < 3) continue;
+      if (best == 0 || from_back < best) {
+        best = from_back;
+        c.track = t;
+      }
+      break;
+    }
+  }
+  // No grey does: the one that stands furthest from the arc.
+  if (best == 0)
+    c.track = Contrast(*wxBLACK, c.value) > Contrast(*wxWHITE, c.value)
+                  ? *wxBLACK
+                  : *wxWHITE;
+  return c;
+}
+
+void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
+  const Colours colours = ColoursFor(paint);
+  const int r = paint.radius;
+  const int cx = paint.centre.x;
+  const int cy = paint.centre.y;
+  const int width = std::max(1, static_cast<int>(std::lround(thickness * r)));
+  // The ring's middle line, so that the ring stays within the disc.
+  const int ring = std::max(1, r - width / 2);
+  if (colours.disc.IsOk()) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colours.disc));
+    dc.DrawCircle(cx, cy, std::max(0, r - width));
+  }
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  const auto arc = [&](double from, double to, const wxColour& colour,
+                       wxPenCap cap) {
+    if (!(to > from)) return;
+    wxPen pen(colour, width);
+    pen.SetCap(cap);
+    dc.SetPen(pen);
+    dc.DrawEllipticArc(cx - ring, cy - ring, 2 * ring, 2 * ring, WxDegrees(to),
+                       WxDegrees(from));
+  };
+  const double span = paint.max_angle - paint.min_angle;
+  arc(paint.min_angle, paint.max_angle, colours.track, wxCAP_BUTT);
+  const double lo = std::min(paint.origin_part, paint.part);
+  const double hi = std::max(paint.origin_part, paint.part);
+  arc(paint.min_angle + lo * span, paint.min_angle + hi * span, colours.value,
+      round_caps ? wxCAP_ROUND : wxCAP_BUTT);
+  // The pointer, from near the centre to the ring's inner edge.
+  const double s = std::sin(paint.angle);
+  const double c = std::cos(paint.angle);
+  const double inner = 0.25 * r;
+  const double outer = std::max(inner, static_cast<double>(r - width) - 1);
+  wxPen pointer(colours.pointer, std::max(2, width / 2));
+  pointer.SetCap(wxCAP_ROUND);
+  dc.SetPen(pointer);
+  dc.DrawLine(cx - static_cast<int>(std::lround(inner * s)),
+              cy + static_cast<int>(std::lround(inner * c)),
+              cx - static_cast<int>(std::lround(outer * s)),
+              cy + static_cast<int>(std::lround(outer * c)));
+  if (paint.focused)
+    DrawFocusRing(dc, cx, cy, r,
+                  IsDarkTheme()
+                      ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
+                      : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+  DrawLabels(dc, paint);
+}
+
+// ---------------------------------------------------------------------------
+// The filmstrip
+// ---------------------------------------------------------------------------
+
+KnobFilmstripArt::KnobFilmstripArt(const wxBitmapBundle& strip, int frames,
+                                   wxOrientation orientation)
+    : strip(strip), frames(frames), orientation(orientation) {
+  ok = strip.IsOk() &&
+       CheckStrip(strip.GetDefaultSize(), frames, orientation).empty();
+}
+
+wxString KnobFilmstripArt::CheckStrip(const wxSize& size, int frames,
+                                      wxOrientation orientation) {
+  if (frames < 1) return "the frame count is below 1";
+  if (size.x < 1 || size.y < 1) return "the strip is empty";
+  if (size.x > kMaxBest || size.y > kMaxBest)
+    return wxString::Format("the strip is %d x %d pixels, beyond %d either way",
+                            size.x, size.y, kMaxBest);
+  const int along = orientation == wxHORIZONTAL ? size.x : size.y;
+  const int across = orientation == wxHORIZONTAL ? size.y : size.x;
+  if (along % frames != 0)
+    return wxString::Format("%d frames do not divide a strip %d pixels long",
+                            frames, along);
+  if (along / frames != across)
+    return wxString::Format(
+        "the frames are not square: %d frames of %d x %d pixels", frames,
+        orientation == wxHORIZONTAL ? along / frames : across,
+        orientation == wxHORIZONTAL ? across : along / frames);
+  return wxString();
+}
+
+int KnobFilmstripArt::FrameAt(double part) const {
+  if (frames <= 1 || !(part > 0)) return 0;
+  if (part >= 1) return frames - 1;
+  return static_cast<int>(std::lround(part * (frames - 1)));
+}
+
+wxSize KnobFilmstripArt::GetBestSize(const KnobPaint& paint) const {
+  if (!ok) return KnobArt::GetBestSize(paint);
+  const wxSize strip_size = strip.GetDefaultSize();
+  const int side = orientation == wxHORIZONTAL ? strip_size.y : strip_size.x;
+  return wxSize(std::max(side, LabelWidth(paint)),
+                side + LabelSpace(paint.style, paint.line_height));
+}
+
+int KnobFilmstripArt::Side(const KnobPaint& paint) {
+  const int labels = LabelSpace(paint.style, paint.line_height);
+  return std::max(1, std::min(paint.rect.width, paint.rect.height - labels));
+}
+
+bool KnobFilmstripArt::HitTest(const KnobPaint& paint,
+                               const wxPoint& point) const {
+  if (!ok) return KnobArt::HitTest(paint, point);
+  return knob_geometry::IsInside(paint.centre.x, paint.centre.y,
+                                 Side(paint) / 2, point.x, point.y);
+}
+
+void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
+  // The frame fills the square the disc stands in: the window's width, and
+  // its height less the label lines, centred on the knob's centre.
+  const int side = ok ? Side(paint) : knob_geometry::BestSide(paint.radius);
+  if (ok) {
+    const double scale = paint.scale_factor > 0 ? paint.scale_factor : 1;
+    const int frame = FrameAt(paint.part);
+    if (frame != cached_frame || cached_size != wxSize(side, side) ||
+        cached_scale != scale || !cached_bitmap.IsOk()) {
+      // The bundle's bitmap for the window's scale factor, cut and scaled
+      // to the frame's size in device pixels.
+      // Cut in device pixels, whatever scale the bitmap says it has.
+      const wxImage image =
+          strip.GetBitmap(strip.GetDefaultSize() * scale).ConvertToImage();
+      const int along =
+          orientation == wxHORIZONTAL ? image.GetWidth() : image.GetHeight();
+      const int cell = std::max(1, along / frames);
+      const wxRect cut = orientation == wxHORIZONTAL
+                             ? wxRect(frame * cell, 0, cell, image.GetHeight())
+                             : wxRect(0, frame * cell, image.GetWidth(), cell);
+      wxImage piece = image.GetSubImage(cut);
+      const int device =
+          std::max(1, static_cast<int>(std::lround(side * scale)));
+      if (piece.GetWidth() != device || piece.GetHeight() != device)
+        piece.Rescale(device, device, wxIMAGE_QUALITY_HIGH);
+      cached_bitmap = wxBitmap(piece);
+      cached_bitmap.SetScaleFactor(scale);
+      cached_frame = frame;
+      cached_size = wxSize(side, side);
+      cached_scale = scale;
+    }
+    dc.DrawBitmap(cached_bitmap, paint.centre.x - side / 2,
+                  paint.centre.y - side / 2, true);
+  }
+  // Around the frame's middle, within it.
+  if (paint.focused)
+    DrawFocusRing(dc, paint.centre.x, paint.centre.y, side * 9 / 20,
+                  wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+  DrawLabels(dc, paint, side);
+}
+
+std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(
+    const wxString& path, int frames, wxString* error) {
+  const auto fail = [&](const wxString& why) {
+    if (error) *error = path + ": " + why;
+    return std::unique_ptr<KnobFilmstripArt>();
+  };
+  if (frames < 1) return fail("the frame count is below 1");
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+    wxImage::AddHandler(new wxPNGHandler);
+  // Read as a PNG or not at all: the signature first, so that another
+  // format is named as such rather than read by whatever handler fits.
+  const auto load = [&](const wxString& file, wxImage& image) -> wxString {
+    if (!wxFileName::FileExists(file)) return "no such file";
+    wxFile in;
+    {
+      wxLogNull quiet;
+      if (!in.Open(file)) return "cannot be read";
+    }
+    unsigned char signature[8] = {};
+    if (in.Read(signature, 8) != 8 ||
+        std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0)
+      return "not a PNG image";
+    in.Close();
+    wxLogNull quiet;
+    if (!image.LoadFile(file, wxBITMAP_TYPE_PNG) || !image.IsOk())
+      return "a PNG image that cannot be read (truncated or damaged)";
+    return wxString();
+  };
+  wxImage one;
+  wxString why = load(path, one);
+  if (!why.empty()) return fail(why);
+  why = CheckStrip(one.GetSize(), frames, wxVERTICAL);
+  wxOrientation orientation = wxVERTICAL;
+  if (!why.empty() && CheckStrip(one.GetSize(), frames, wxHORIZONTAL).empty())
+    orientation = wxHORIZONTAL;
+  else if (!why.empty())
+    return fail(why);
+  wxVector<wxBitmap> bitmaps;
+  bitmaps.push_back(wxBitmap(one));
+  // "knob.png" has its double-size frames in "knob@2x.png", if anywhere.
+  wxFileName twice(path);
+  twice.SetName(twice.GetName() + "@2x");
+  if (twice.FileExists()) {
+    wxImage two;
+    why = load(twice.GetFullPath(), two);
+    if (!why.empty()) return fail(twice.GetFullName() + ": " + why);
+    if (two.GetSize() != one.GetSize() * 2)
+      return fail(twice.GetFullName() + " is not twice the size of " +
+                  wxFileName(path).GetFullName());
+    bitmaps.push_back(wxBitmap(two));
+  }
+  return std::make_unique<KnobFilmstripArt>(
+      wxBitmapBundle::FromBitmaps(bitmaps), frames, orientation);
+}

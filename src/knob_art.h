@@ -1,0 +1,217 @@
+// Art providers: everything a Knob draws, in the way of wxAuiTabArt.
+//
+// A knob keeps its behaviour and hands its picture to an art: the best
+// size, where a press starts a drag, and every paint. A program gives a
+// knob a look of its own with Knob::SetArtProvider, passing one of the
+// stock arts below or a class of its own derived from KnobArt; the knob
+// owns it. Every call gets a KnobPaint, a plain description of the knob as
+// it stands, so that an art never needs to reach into the knob.
+//
+//     class LedRing : public KnobArt {
+//      public:
+//       KnobArt* Clone() const override { return new LedRing(*this); }
+//       void Draw(wxDC& dc, const KnobPaint& paint) override { ... }
+//     };
+//     knob->SetArtProvider(new LedRing);
+#ifndef KNOB_ART_H
+#define KNOB_ART_H
+
+#include <wx/bmpbndl.h>
+#include <wx/colour.h>
+#include <wx/defs.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class Knob;
+class wxDC;
+
+// Window styles of a knob that ask its art to draw labels with it, in the
+// way of wxSlider's wxSL_VALUE_LABEL and wxSL_MIN_MAX_LABELS. The best size
+// grows to hold them and the disc moves up to make room; without them the
+// centre is the middle of the window.
+enum : long {
+  // The knob's label (SetLabel), on a line under the disc.
+  KNOB_LABEL = 0x0010,
+  // GetValueText(), on a line under the disc (under the label, if shown),
+  // following every change.
+  KNOB_VALUE_LABEL = 0x0020,
+  // The ends of the range through the value format, on a line under the
+  // disc, below the ends of the arc.
+  KNOB_MIN_MAX_LABELS = 0x0040,
+};
+
+// Everything an art needs for one picture of a knob.
+struct KnobPaint {
+  // The knob's client rectangle, and its disc's centre and radius in it.
+  wxRect rect;
+  wxPoint centre;
+  int radius = 0;
+  // The indicator's angle and the arc's ends, in radians: 0 points down
+  // from the centre and angles grow clockwise; the point at distance r and
+  // angle a is (centre.x - r sin a, centre.y + r cos a).
+  double angle = 0;
+  double min_angle = 0;
+  double max_angle = 0;
+  // Where the indicator stands along the arc, 0 (min) to 1 (max), through
+  // the knob's map; where a value arc starts (the origin's part).
+  double part = 0;
+  double origin_part = 0;
+  double value = 0;
+  wxString value_text;
+  wxString label;
+  wxString min_text;
+  wxString max_text;
+  // The tick segments, four ints each (x1, y1, x2, y2); never null.
+  const std::vector<std::vector<int>>* ticks = nullptr;
+  // The program's colours: each is wxNullColour where the program set
+  // none, and the art picks its own. `background` is always set: what the
+  // window shows around the disc.
+  wxColour foreground;
+  wxColour disc;
+  wxColour accent;
+  wxColour background;
+  bool enabled = true;
+  // Keyboard turning is on and the knob has the focus.
+  bool focused = false;
+  bool dragging = false;
+  // The knob's window style (the label styles above among its bits).
+  long style = 0;
+  // The window's content scale factor: device pixels per logical pixel.
+  double scale_factor = 1;
+  // The knob's font and the height of one line of text in it.
+  wxFont font;
+  int line_height = 0;
+  // The knob itself, for an art that needs more; may be null for a paint
+  // made without a window.
+  const Knob* knob = nullptr;
+};
+
+class KnobArt {
+ public:
+  virtual ~KnobArt() = default;
+  virtual KnobArt* Clone() const = 0;
+  virtual void Draw(wxDC& dc, const KnobPaint& paint) = 0;
+  // The square of the disc and its ticks (2.8 radii, as the knob has
+  // always been), grown by the label lines that the style asks for.
+  virtual wxSize GetBestSize(const KnobPaint& paint) const;
+  // Whether a press at `point` starts a drag: inside the disc.
+  virtual bool HitTest(const KnobPaint& paint, const wxPoint& point) const;
+
+  // For arts: the label lines that the style asks for, in the knob's font
+  // and ink, under the square of `square` pixels (the disc's and its
+  // ticks' unless given) around the centre; clipped to the window, a text
+  // too long for it ends in an ellipsis.
+  static void DrawLabels(wxDC& dc, const KnobPaint& paint, int square = -1);
+  // How many label lines the style asks for, and the height they take.
+  static int LabelLines(long style);
+  static int LabelSpace(long style, int line_height);
+  // The width the label lines want (0 without them), at most four times
+  // the disc's square.
+  static int LabelWidth(const KnobPaint& paint);
+  // The ink of text and lines on the window's background: the program's
+  // foreground colour, else the system's text colour; grey when disabled.
+  static wxColour Ink(const KnobPaint& paint);
+  // Whether the system's theme is a dark one.
+  static bool IsDarkTheme();
+  // The contrast ratio of two colours, 1 to 21, as WCAG 2.1 measures it.
+  static double Contrast(const wxColour& a, const wxColour& b);
+};
+
+// Today's knob: a disc with an outline, a ring of ticks and a dot, drawn
+// with the DC's own pen and brush unless the program set colours; a focus
+// ring while focused; grey ink while disabled. In a dark theme what stands
+// on the window's background (the ticks, the focus ring) takes the theme's
+// text colour unless the program set a foreground colour.
+class KnobClassicArt : public KnobArt {
+ public:
+  KnobArt* Clone() const override { return new KnobClassicArt(*this); }
+  void Draw(wxDC& dc, const KnobPaint& paint) override;
+};
+
+// A flat look: a track ring along the whole arc, a value arc along it from
+// the origin to the indicator in the accent colour, and a pointer from near
+// the centre towards the value. Its colours follow the system (the accent
+// is the selection colour; the track is chosen to stand 3:1 or more from
+// the accent) unless the program set them: SetForegroundColour (pointer),
+// SetDiscColour (the disc inside the ring), Knob::SetAccentColour.
+class KnobArcArt : public KnobArt {
+ public:
+  KnobArt* Clone() const override { return new KnobArcArt(*this); }
+  void Draw(wxDC& dc, const KnobPaint& paint) override;
+  // The ring's width as a part of the radius, 0.02 to 1 (0.2 unless set);
+  // other values are ignored.
+  void SetThickness(double part_of_radius);
+  double GetThickness() const { return thickness; }
+  // Round ends on the value arc (square unless set).
+  void SetRoundCaps(bool round = true) { round_caps = round; }
+  bool HasRoundCaps() const { return round_caps; }
+
+  // The colours it draws with for `paint`, for tests and for arts that
+  // build on it.
+  struct Colours {
+    wxColour track, value, pointer, disc;
+  };
+  static Colours ColoursFor(const KnobPaint& paint);
+
+ private:
+  double thickness = 0.2;
+  bool round_caps = false;
+};
+
+// A strip of equal square frames, one per position, as audio programs draw
+// knobs: frame round(part * (frames - 1)) of the strip, so that maps and
+// detents show right. The best size is one frame (in device-independent
+// pixels: a 2x bitmap's frames count at half); in a window of another size
+// the frame is scaled to fit and centred. The bundle's bitmap for the
+// window's scale factor is used, so a 1x and a 2x strip give sharp frames
+// at both. Frames keep their alpha; the focus ring is drawn over them.
+class KnobFilmstripArt : public KnobArt {
+ public:
+  KnobFilmstripArt(const wxBitmapBundle& strip, int frames,
+                   wxOrientation orientation = wxVERTICAL);
+  KnobArt* Clone() const override { return new KnobFilmstripArt(*this); }
+  void Draw(wxDC& dc, const KnobPaint& paint) override;
+  wxSize GetBestSize(const KnobPaint& paint) const override;
+  // Inside the frame's circle.
+  bool HitTest(const KnobPaint& paint, const wxPoint& point) const override;
+
+  // Loads a PNG strip (and its "@2x" sibling, "knob@2x.png" beside
+  // "knob.png", when there is one). Null, with a message in `error`, for a
+  // missing or unreadable file, an image that is not a PNG, frames below 1
+  // or not dividing the strip, or a strip beyond 16384 pixels either way.
+  static std::unique_ptr<KnobFilmstripArt> FromFile(const wxString& path,
+                                                    int frames,
+                                                    wxString* error = nullptr);
+  // Checks a strip's size in pixels against a frame count: empty when it
+  // can be cut into that many square frames, else why not.
+  static wxString CheckStrip(const wxSize& size, int frames,
+                             wxOrientation orientation);
+
+  // The frame shown at `part` of the arc, 0 to frames - 1.
+  int FrameAt(double part) const;
+  int GetFrameCount() const { return frames; }
+  // Whether the art has a strip it can draw (an empty bundle or a frame
+  // count that does not divide it gives none: the art then draws nothing
+  // but the labels and the focus ring).
+  bool IsOk() const { return ok; }
+
+ private:
+  // The side of the square a frame is drawn in.
+  static int Side(const KnobPaint& paint);
+
+  wxBitmapBundle strip;
+  int frames;
+  wxOrientation orientation;
+  bool ok = false;
+  // The last frame drawn, as drawn, for repaints at the same place.
+  int cached_frame = -1;
+  wxSize cached_size;
+  double cached_scale = 0;
+  wxBitmap cached_bitmap;
+};
+
+#endif  // KNOB_ART_H
