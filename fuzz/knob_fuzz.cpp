@@ -168,6 +168,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a tip that fits stays on the screen");
   }
 
+  // The arts' geometry: the frame of a filmstrip at any part, the checks
+  // of a strip's size, the room of the label lines.
+  {
+    const int frames = static_cast<int>(count % 20000);
+    const KnobFilmstripArt film(wxBitmapBundle(), frames);
+    const int frame = film.FrameAt(lo);
+    Check(frame >= 0 && frame <= std::max(0, frames - 1),
+          "a filmstrip's frame is one of its frames");
+    if (frames > 1 && lo >= 0 && lo <= 1)
+      Check(std::abs(frame - lo * (frames - 1)) <= 0.5,
+            "the frame nearest to the part");
+    const wxString why =
+        KnobFilmstripArt::CheckStrip(wxSize(x, y), frames, wxVERTICAL);
+    Check(why.empty() == (frames >= 1 && x >= 1 && y >= 1 && x <= 16384 &&
+                          y <= 16384 && y % frames == 0 && y / frames == x),
+          "a strip is taken exactly when it cuts into square frames");
+    const int space = KnobArt::LabelSpace(count, fx);
+    Check(space >= 0 && space <= 3 * 1250, "the label lines' room is bounded");
+    if (KnobArt::LabelLines(count) == 0)
+      Check(space == 0, "no label lines, no room");
+  }
+
   // Turning keeps the angle on the arc and the value in the range, tied to
   // the angle by the linear map.
   if (!std::isfinite(lo) || !std::isfinite(hi)) return 0;

@@ -334,7 +334,9 @@ class Knob : public wxControl {
 
   // The art that draws the knob. The knob takes ownership of `art` and
   // deletes the one it had (setting the one it has changes nothing); null
-  // gives back a KnobClassicArt. Lays out and repaints.
+  // gives back a KnobClassicArt. Lays out (a knob in a sizer takes the new
+  // art's best size; one placed without a sizer keeps its size) and
+  // repaints.
   void SetArtProvider(KnobArt* art);
   // Never null.
   KnobArt* GetArtProvider() const { return art.get(); }

@@ -207,6 +207,9 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                                         name));
   }
   if (HasParam("filmstrip")) SetFilmstrip(*knob);
+  // The art and the label styles decide the best size: a knob given no
+  // size takes theirs.
+  knob->SetInitialSize(GetSize());
 
   SetupWindow(knob);
   return knob;

@@ -5,9 +5,11 @@
 // choose the walk; a failure names the seed and the step.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -120,6 +122,8 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
   unsigned long turns = 0, accepted_values = 0;
   unsigned long editor_sessions = 0;
   unsigned long typed_moves = 0;
+  // A strip of 64 frames of 8 pixels for the filmstrip art.
+  const wxBitmap strip(wxImage(8, 8 * 64));
   for (unsigned long step = 0; step < steps; ++step) {
     const std::string where =
         "seed " + std::to_string(seed) + " step " + std::to_string(step);
@@ -215,7 +219,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     } else if (action == 14) {
       bool continue_checks = true;
       // The settings of the further inputs, with hostile arguments.
-      switch (std::uniform_int_distribution<int>(0, 8)(random)) {
+      switch (std::uniform_int_distribution<int>(0, 9)(random)) {
         case 0: {
           const double step_before = knob->GetStep();
           const double page_before = knob->GetPageStep();
@@ -292,6 +296,46 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
         case 7:
           knob->EnableValueTip(coin());
           break;
+        case 9: {
+          // Looks: an art, label styles, an origin; none moves the knob.
+          switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            case 0: {
+              const int frames = pick(std::vector<int>{1, 2, 64, 4096, 0});
+              knob->SetArtProvider(coin()
+                                       ? static_cast<KnobArt*>(new KnobArcArt)
+                                       : new KnobFilmstripArt(strip, frames));
+              break;
+            }
+            case 1:
+              knob->SetArtProvider(coin() ? nullptr : new KnobClassicArt);
+              break;
+            case 2:
+              knob->SetWindowStyleFlag(
+                  wxBORDER_NONE | (coin() ? KNOB_LABEL | KNOB_VALUE_LABEL : 0) |
+                  (coin() ? long{KNOB_MIN_MAX_LABELS} : 0L));
+              break;
+            default: {
+              const double before = knob->GetOrigin();
+              const double v = coin() ? pick(hostile_doubles)
+                                      : std::uniform_real_distribution<double>(
+                                            lo - 1, hi + 1)(random);
+              knob->SetOrigin(v);
+              ASSERT_EQ(knob->GetOrigin(),
+                        std::isnan(v) ? before : std::clamp(v, lo, hi))
+                  << where;
+            }
+          }
+          ASSERT_NE(knob->GetArtProvider(), nullptr) << where;
+          const KnobPaint paint = knob->GetPaint();
+          ASSERT_GE(paint.part, 0) << where;
+          ASSERT_LE(paint.part, 1) << where;
+          ASSERT_GE(paint.origin_part, 0) << where;
+          ASSERT_LE(paint.origin_part, 1) << where;
+          const wxSize best = knob->GetBestSize();
+          ASSERT_GE(best.x, 1) << where;
+          ASSERT_GE(best.y, 1) << where;
+          break;
+        }
         default:
           if (coin()) {
             knob->EnableTextEntry(coin());

@@ -330,8 +330,8 @@ TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
   for (const char* expected : {"bad art:", "bad origin:", "bad filmstrip:",
                                "uneven filmstrip:", "uneven origin:"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
-  EXPECT_EQ(all.find("pan "), std::string::npos) << all;
-  EXPECT_EQ(all.find("strip "), std::string::npos) << all;
+  for (const std::string& e : resource.errors)
+    EXPECT_TRUE(e.rfind("pan ", 0) != 0 && e.rfind("strip ", 0) != 0) << e;
   frame->Destroy();
   gui_test::Pump(20);
   wxMemoryFSHandler::RemoveFile("knob-xrc-strip.png");
