@@ -121,6 +121,46 @@ void BM_PaintKnob(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintKnob);
 
+// --- one paint through each art, on the same memory DC ---------------------
+
+// The art's picture of a knob of radius 60 turning, as the knob hands it.
+void PaintArt(benchmark::State& state, KnobArt& art) {
+  Canvas c;
+  KnobPaint paint = scene->knob->GetPaint();
+  paint.rect = wxRect(0, 0, 167, 167);
+  paint.centre = wxPoint(c.kCentre, c.kCentre);
+  const Lines lines = Ticks(c.kCentre, 10);
+  paint.ticks = &lines;
+  double angle = knob_geometry::kMinAngle;
+  for (auto _ : state) {
+    paint.angle = angle;
+    paint.part =
+        (angle - paint.min_angle) / (paint.max_angle - paint.min_angle);
+    art.Draw(c.dc, paint);
+    angle = angle < 5 ? angle + 0.01 : knob_geometry::kMinAngle;
+  }
+}
+void BM_PaintArtClassic(benchmark::State& state) {
+  KnobClassicArt art;
+  PaintArt(state, art);
+}
+BENCHMARK(BM_PaintArtClassic);
+void BM_PaintArtArc(benchmark::State& state) {
+  KnobArcArt art;
+  PaintArt(state, art);
+}
+BENCHMARK(BM_PaintArtArc);
+// 64 frames of the knob's size, with an alpha channel.
+void BM_PaintArtFilmstrip(benchmark::State& state) {
+  wxImage strip(167, 167 * 64);
+  strip.InitAlpha();
+  for (int f = 0; f < 64; ++f)
+    strip.SetRGB(wxRect(0, 167 * f, 167, 167), 4 * f, 128, 255 - 4 * f);
+  KnobFilmstripArt art(wxBitmapBundle(wxBitmap(strip)), 64);
+  PaintArt(state, art);
+}
+BENCHMARK(BM_PaintArtFilmstrip);
+
 // --- one drag step on a shown window --------------------------------------
 
 void BM_DragStepBare(benchmark::State& state) {
@@ -279,6 +319,12 @@ int main(int argc, char** argv) {
       "BM_PaintOuterCircle", "at most 1.50x");
   Row(collector, "paint: circle and dot only / outer circle only",
       "BM_PaintCircleAndDot", "BM_PaintOuterCircle", "(the toolkit's floor)");
+  Row(collector, "paint: classic art / DrawKnob", "BM_PaintArtClassic",
+      "BM_PaintKnob", "about 1.00x (as before the arts)");
+  Row(collector, "paint: arc art / classic art", "BM_PaintArtArc",
+      "BM_PaintArtClassic", "at most 1.50x");
+  Row(collector, "paint: filmstrip art / classic art", "BM_PaintArtFilmstrip",
+      "BM_PaintArtClassic", "at most 1.00x");
   Row(collector, "drag step: knob / bare control", "BM_DragStepKnob",
       "BM_DragStepBare", "at most 1.25x");
   Row(collector, "drag step: knob / bare control, same shapes",

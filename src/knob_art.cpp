@@ -363,32 +363,38 @@ void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   if (ok) {
     const double scale = paint.scale_factor > 0 ? paint.scale_factor : 1;
     const int frame = FrameAt(paint.part);
-    if (frame != cached_frame || cached_size != wxSize(side, side) ||
-        cached_scale != scale || !cached_bitmap.IsOk()) {
-      // The bundle's bitmap for the window's scale factor, cut and scaled
-      // to the frame's size in device pixels.
-      // Cut in device pixels, whatever scale the bitmap says it has.
-      const wxImage image =
+    if (scale != strip_scale || !strip_image.IsOk()) {
+      // The bundle's bitmap for the window's scale factor, in device pixels
+      // whatever scale the bitmap says it has.
+      strip_image =
           strip.GetBitmap(strip.GetDefaultSize() * scale).ConvertToImage();
-      const int along =
-          orientation == wxHORIZONTAL ? image.GetWidth() : image.GetHeight();
+      strip_scale = scale;
+      frame_bitmaps.clear();
+    }
+    if (side != frames_side || frame_bitmaps.size() != std::size_t(frames)) {
+      frame_bitmaps.assign(frames, wxBitmap());
+      frames_side = side;
+    }
+    wxBitmap& shown = frame_bitmaps[frame];
+    if (!shown.IsOk()) {
+      // Cut out and scaled to the frame's side in device pixels.
+      const int along = orientation == wxHORIZONTAL ? strip_image.GetWidth()
+                                                    : strip_image.GetHeight();
       const int cell = std::max(1, along / frames);
-      const wxRect cut = orientation == wxHORIZONTAL
-                             ? wxRect(frame * cell, 0, cell, image.GetHeight())
-                             : wxRect(0, frame * cell, image.GetWidth(), cell);
-      wxImage piece = image.GetSubImage(cut);
+      const wxRect cut =
+          orientation == wxHORIZONTAL
+              ? wxRect(frame * cell, 0, cell, strip_image.GetHeight())
+              : wxRect(0, frame * cell, strip_image.GetWidth(), cell);
+      wxImage piece = strip_image.GetSubImage(cut);
       const int device =
           std::max(1, static_cast<int>(std::lround(side * scale)));
       if (piece.GetWidth() != device || piece.GetHeight() != device)
         piece.Rescale(device, device, wxIMAGE_QUALITY_HIGH);
-      cached_bitmap = wxBitmap(piece);
-      cached_bitmap.SetScaleFactor(scale);
-      cached_frame = frame;
-      cached_size = wxSize(side, side);
-      cached_scale = scale;
+      shown = wxBitmap(piece);
+      shown.SetScaleFactor(scale);
     }
-    dc.DrawBitmap(cached_bitmap, paint.centre.x - side / 2,
-                  paint.centre.y - side / 2, true);
+    dc.DrawBitmap(shown, paint.centre.x - side / 2, paint.centre.y - side / 2,
+                  true);
   }
   // Around the frame's middle, within it.
   if (paint.focused)

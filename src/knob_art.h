@@ -21,6 +21,7 @@
 #include <wx/defs.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -207,11 +208,13 @@ class KnobFilmstripArt : public KnobArt {
   int frames;
   wxOrientation orientation;
   bool ok = false;
-  // The last frame drawn, as drawn, for repaints at the same place.
-  int cached_frame = -1;
-  wxSize cached_size;
-  double cached_scale = 0;
-  wxBitmap cached_bitmap;
+  // The strip in device pixels at the scale last drawn, and each frame as
+  // drawn at the side last drawn, made when first shown: a paint then only
+  // draws a bitmap.
+  wxImage strip_image;
+  double strip_scale = 0;
+  std::vector<wxBitmap> frame_bitmaps;
+  int frames_side = 0;
 };
 
 #endif  // KNOB_ART_H
