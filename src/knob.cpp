@@ -33,11 +33,11 @@ void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
   const Box dot =
       knob_geometry::IndicatorBox(centre_x, centre_y, radius, angle);
   const Box circle = knob_geometry::CircleBox(centre_x, centre_y, radius);
-  dc.DrawEllipse(circle.x, circle.y, circle.width, circle.height);
+  KnobArt::DrawCircleIn(dc, circle.x, circle.y, circle.width);
   for (const std::vector<int>& line : scale_lines)
     dc.DrawLine(line[0], line[1], line[2], line[3]);
   // Drawn last, over the disc that covered the previous dot.
-  dc.DrawEllipse(dot.x, dot.y, dot.width, dot.height);
+  KnobArt::DrawCircleIn(dc, dot.x, dot.y, dot.width);
 }
 
 void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
@@ -46,9 +46,16 @@ void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
   // a window's native focus rectangle would run into the ends of the side
   // ticks, which come within 0.05 radii of the edge of a best-size window.
   const int width = std::max(1, radius / 30);
+  const int ring = radius + radius / 20;
+  // A ring wholly outside the DC (a knob far larger than its window) is
+  // not drawn: a wide pen's circle costs GDI its whole area.
+  const wxSize area = dc.GetSize();
+  if (!knob_geometry::RingMeetsBox(centre_x, centre_y, ring - width,
+                                   ring + width, {0, 0, area.x, area.y}))
+    return;
   dc.SetPen(wxPen(colour, width));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.DrawCircle(centre_x, centre_y, radius + radius / 20);
+  dc.DrawCircle(centre_x, centre_y, ring);
 }
 
 // ---------------------------------------------------------------------------

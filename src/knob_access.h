@@ -20,6 +20,8 @@ struct KnobAccess {
   static void NameChanged(Knob& knob);
   // The knob took or lost the keyboard focus.
   static void FocusChanged(Knob& knob);
+  // The editor of typed values was made, as the knob's child.
+  static void EditorMade(Knob& knob, wxWindow& editor);
 
   // For the bridge: an assistive client's setting, as an edit of its own.
   static void TurnTo(Knob& knob, double v) { knob.TurnTo(v); }

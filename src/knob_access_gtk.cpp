@@ -269,3 +269,4 @@ void KnobAccess::NameChanged(Knob& knob) {
 
 // GTK's own widget accessible announces the focus.
 void KnobAccess::FocusChanged(Knob&) {}
+void KnobAccess::EditorMade(Knob&, wxWindow&) {}

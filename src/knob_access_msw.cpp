@@ -105,6 +105,12 @@ void KnobAccess::ValueChanged(Knob& knob) {
 void KnobAccess::NameChanged(Knob& knob) {
   Notify(knob, wxACC_EVENT_OBJECT_NAMECHANGE);
 }
+// The toolkit makes no accessible object for a native control: the editor
+// gets the toolkit's window object, which hands every question it does not
+// answer itself to Windows' own object for the edit control.
+void KnobAccess::EditorMade(Knob&, wxWindow& editor) {
+  editor.SetAccessible(new wxWindowAccessible(&editor));
+}
 void KnobAccess::FocusChanged(Knob& knob) {
   if (knob.HasFocus()) Notify(knob, wxACC_EVENT_OBJECT_FOCUS);
 }

@@ -6,3 +6,4 @@ void KnobAccess::Detach(Knob&) {}
 void KnobAccess::ValueChanged(Knob&) {}
 void KnobAccess::NameChanged(Knob&) {}
 void KnobAccess::FocusChanged(Knob&) {}
+void KnobAccess::EditorMade(Knob&, wxWindow&) {}

@@ -20,16 +20,11 @@
 
 namespace {
 
-constexpr double kDegrees = 180 / M_PI;
 // The largest strip read, either way.
 constexpr int kMaxBest = 16384;
 
 // The gap between label lines, and above the first.
 int LineGap(int line_height) { return std::max(1, line_height / 4); }
-
-// wx's arcs run counter-clockwise from 3 o'clock in degrees; the knob's
-// angles clockwise from 6 o'clock in radians.
-double WxDegrees(double angle) { return -90 - angle * kDegrees; }
 
 // Part `t` of the way from colour `a` to colour `b`.
 wxColour Mix(const wxColour& a, const wxColour& b, double t) {
@@ -97,6 +92,25 @@ wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
 bool KnobArt::HitTest(const KnobPaint& paint, const wxPoint& point) const {
   return knob_geometry::IsInside(paint.centre.x, paint.centre.y, paint.radius,
                                  point.x, point.y);
+}
+
+void KnobArt::DrawCircleIn(wxDC& dc, int x, int y, int diameter) {
+  const wxSize area = dc.GetSize();
+  const knob_geometry::Box all{0, 0, area.x, area.y};
+  const int radius = diameter / 2;
+  if (radius > 4 * std::max(area.x, area.y) && area.x > 0 && area.y > 0) {
+    const int cx = x + radius;
+    const int cy = y + radius;
+    if (!knob_geometry::RingMeetsBox(cx, cy, 0, radius, all)) return;
+    if (!knob_geometry::RingMeetsBox(cx, cy, radius - 2.0, radius + 2.0, all)) {
+      const wxPen pen = dc.GetPen();
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.DrawRectangle(0, 0, area.x, area.y);
+      dc.SetPen(pen);
+      return;
+    }
+  }
+  dc.DrawEllipse(x, y, diameter, diameter);
 }
 
 bool KnobArt::IsDarkTheme() {
@@ -183,13 +197,13 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
         knob_geometry::CircleBox(paint.centre.x, paint.centre.y, paint.radius);
     const Box dot = knob_geometry::IndicatorBox(paint.centre.x, paint.centre.y,
                                                 paint.radius, paint.angle);
-    dc.DrawEllipse(circle.x, circle.y, circle.width, circle.height);
+    DrawCircleIn(dc, circle.x, circle.y, circle.width);
     const wxPen disc_pen = dc.GetPen();
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1));
     for (const std::vector<int>& l : *paint.ticks)
       dc.DrawLine(l[0], l[1], l[2], l[3]);
     dc.SetPen(disc_pen);
-    dc.DrawEllipse(dot.x, dot.y, dot.width, dot.height);
+    DrawCircleIn(dc, dot.x, dot.y, dot.width);
   }
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, paint.radius,
@@ -256,29 +270,56 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   const int cx = paint.centre.x;
   const int cy = paint.centre.y;
   const int width = std::max(1, static_cast<int>(std::lround(thickness * r)));
-  // The ring's middle line, so that the ring stays within the disc.
-  const int ring = std::max(1, r - width / 2);
   if (colours.disc.IsOk()) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colours.disc));
     dc.DrawCircle(cx, cy, std::max(0, r - width));
   }
-  dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  const auto arc = [&](double from, double to, const wxColour& colour,
-                       wxPenCap cap) {
-    if (!(to > from)) return;
-    wxPen pen(colour, width);
-    pen.SetCap(cap);
-    dc.SetPen(pen);
-    dc.DrawEllipticArc(cx - ring, cy - ring, 2 * ring, 2 * ring, WxDegrees(to),
-                       WxDegrees(from));
+  // Each arc a filled band between the ring's edges, so that it ends
+  // exactly at its angles on every port (GDI's wide pens ignore the cap).
+  const auto at = [&](double distance, double a) {
+    return wxPoint(cx - static_cast<int>(std::lround(distance * std::sin(a))),
+                   cy + static_cast<int>(std::lround(distance * std::cos(a))));
   };
-  const double span = paint.max_angle - paint.min_angle;
-  arc(paint.min_angle, paint.max_angle, colours.track, wxCAP_BUTT);
-  const double lo = std::min(paint.origin_part, paint.part);
-  const double hi = std::max(paint.origin_part, paint.part);
-  arc(paint.min_angle + lo * span, paint.min_angle + hi * span, colours.value,
-      round_caps ? wxCAP_ROUND : wxCAP_BUTT);
+  const auto arc = [&](double from, double to, const wxColour& colour,
+                       bool round) {
+    if (!(to > from)) return;
+    const double outer = r;
+    const double inner = std::max(0, r - width);
+    // Chords within a quarter of a pixel of the circle.
+    const double step = std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer)));
+    const int n =
+        std::clamp(static_cast<int>(std::ceil((to - from) / step)), 2, 4000);
+    std::vector<wxPoint> band;
+    band.reserve(2 * (n + 1));
+    for (int i = 0; i <= n; ++i)
+      band.push_back(at(outer, from + (to - from) * i / n));
+    for (int i = n; i >= 0; --i)
+      band.push_back(at(inner, from + (to - from) * i / n));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    if (round) {
+      const double middle = (outer + inner) / 2;
+      const int cap = std::max(1, width / 2);
+      for (double a : {from, to}) {
+        const wxPoint p = at(middle, a);
+        dc.DrawCircle(p.x, p.y, cap);
+      }
+    }
+  };
+  // A ring that passes wholly outside the window (a knob far larger than
+  // it) is not drawn: a wide pen's arc costs GDI its whole area.
+  if (knob_geometry::RingMeetsBox(
+          cx, cy, r - width, r,
+          {paint.rect.x, paint.rect.y, paint.rect.width, paint.rect.height})) {
+    const double span = paint.max_angle - paint.min_angle;
+    arc(paint.min_angle, paint.max_angle, colours.track, false);
+    const double lo = std::min(paint.origin_part, paint.part);
+    const double hi = std::max(paint.origin_part, paint.part);
+    arc(paint.min_angle + lo * span, paint.min_angle + hi * span, colours.value,
+        round_caps);
+  }
   // The pointer, from near the centre to the ring's inner edge.
   const double s = std::sin(paint.angle);
   const double c = std::cos(paint.angle);

@@ -116,6 +116,11 @@ class KnobArt {
   // The ink of text and lines on the window's background: the program's
   // foreground colour, else the system's text colour; grey when disabled.
   static wxColour Ink(const KnobPaint& paint);
+  // A circle as DrawEllipse draws it in the square at (x, y), unless it is
+  // far larger than the DC: one wholly outside is left out and one that
+  // covers all of the DC becomes its fill, since GDI's cost of an ellipse
+  // grows with its size (a knob of the largest radius took it minutes).
+  static void DrawCircleIn(wxDC& dc, int x, int y, int diameter);
   // Whether the system's theme is a dark one.
   static bool IsDarkTheme();
   // The contrast ratio of two colours, 1 to 21, as WCAG 2.1 measures it.

@@ -7,6 +7,7 @@
 #include <clocale>
 
 #include "knob.h"
+#include "knob_access.h"
 
 // Sees every event of the program while the editor is open: a press of
 // any button anywhere but in the editor takes the text, as the focus
@@ -60,6 +61,7 @@ bool Knob::OpenEditor() {
     // buttons can.
     editor->Bind(wxEVT_CHAR_HOOK, &Knob::OnEditorKey, this);
     editor->Bind(wxEVT_KILL_FOCUS, &Knob::OnEditorFocusLost, this);
+    KnobAccess::EditorMade(*this, *editor);
   }
   // Over the middle of the knob, as wide as the disc and the window allow.
   const wxSize window = GetClientSize();

@@ -447,6 +447,21 @@ std::optional<double> ParseValue(const std::string& text,
   return v == 0 ? 0.0 : v;
 }
 
+bool RingMeetsBox(int centre_x, int centre_y, double inner, double outer,
+                  const Box& box) {
+  if (box.width <= 0 || box.height <= 0) return false;
+  const double left = box.x, top = box.y;
+  const double right = left + box.width, bottom = top + box.height;
+  const double cx = centre_x, cy = centre_y;
+  const double near_x = std::clamp(cx, left, right);
+  const double near_y = std::clamp(cy, top, bottom);
+  const double nearest = std::hypot(near_x - cx, near_y - cy);
+  const double farthest =
+      std::hypot(std::max(std::abs(left - cx), std::abs(right - cx)),
+                 std::max(std::abs(top - cy), std::abs(bottom - cy)));
+  return outer >= nearest && inner <= farthest;
+}
+
 Box TipBox(const Box& disc, int width, int height, const Box& screen, int gap) {
   // In 64 bits: a disc near the largest radius puts its sides far out.
   using Wide = long long;

@@ -130,6 +130,11 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
 // The outer circle's box.
 Box CircleBox(int centre_x, int centre_y, int radius);
 
+// Whether any of the ring between radii `inner` and `outer` around the
+// centre lies in `box`: a ring wholly outside it need not be drawn.
+bool RingMeetsBox(int centre_x, int centre_y, double inner, double outer,
+                  const Box& box);
+
 // True when `format` is a printf format that takes exactly one double:
 // text, "%%", and one conversion of f, F, e, E, g, G, a or A with flags
 // (-+ #0), a width and a precision of at most two digits, and nothing else (no

@@ -39,6 +39,8 @@ TEST(KnobParse, NumbersWithTheFormatsTextAndTheUsersDecimalPoint) {
       {"4.4e2", "%g", ".", 440},
       {"4.4E+2", "%g", ".", 440},
       {"44000e-2", "%g", ".", 440},
+      {"-1e308", "%g", ".", -1e308},
+      {"1.7976931348623157e308", "%g", ".", 1.7976931348623157e308},
       {"0x1.b8p+8", "%a", ".", 440},
       {"-0X1B8P0", "%A", ".", -440},
       // A German user: the comma, and the C locale's point as well.
