@@ -130,8 +130,8 @@ class KnobEdit : public ::testing::Test {
 };
 
 TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
-  // A key the knob lets pass becomes a character, which a key it takes
-  // never does.
+  // On GTK a key the knob lets pass becomes a character, which a key it
+  // takes never does.
   int enters = 0;
   knob->Bind(wxEVT_CHAR, [&](wxKeyEvent& e) {
     enters += e.GetKeyCode() == WXK_RETURN;
@@ -144,8 +144,15 @@ TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
   sim.MouseUp();
   Type(WXK_UP);
   Type(WXK_RETURN);
+#ifndef __WXMSW__
   EXPECT_TRUE(gui_test::WaitFor([&] { return enters == 1; }))
       << "Enter went on past the knob";
+#else
+  // On Windows a key the knob does not ask for goes to the dialog manager
+  // (the dialog test sees it press the default button) and never becomes
+  // a character of the knob's.
+  EXPECT_EQ(enters, 0);
+#endif
   gui_test::Pump(kDoubleClickMs);
   sim.MouseDblClick();
   gui_test::Pump(100);
