@@ -68,9 +68,11 @@ while IFS='|' read -r uri suite components key; do
   printf 'deb %s%s %s %s\n' "${key:+[signed-by=$key] }" "$uri" "$suite" \
     "$components" >>"$work/one-line/sources.list"
 done <"$work/entries"
-# A third party's repository beside them is passed over.
-printf 'deb [signed-by=/nonexistent.gpg] http://127.0.0.1:9/other stable main\n' \
-  >"$work/one-line/sources.list.d/other.list"
+# A third party's repository beside them (an empty local folder, named by
+# no host) is passed over.
+mkdir -p "$work/other-archive"
+printf 'deb [signed-by=/nonexistent.gpg] file:%s stable main\n' \
+  "$work/other-archive" >"$work/one-line/sources.list.d/other.list"
 
 run() {  # form: runs the set-up's source fetch with a cache of its own
   XDG_CACHE_HOME=$work/cache-$1 KNOB_APT_ETC=$work/$1 "$setup" --sources \
@@ -86,7 +88,7 @@ for form in deb822 one-line; do
   first_uri=$(head -n 1 "$work/entries" | cut -d'|' -f1)
   grep -qF "$first_uri" "$private/sources.list" "$private/parts/debian.sources" 2>/dev/null ||
     fail "the $form form: the private entries do not name $first_uri"
-  grep -q "127.0.0.1" "$private/sources.list" "$private/parts/"* 2>/dev/null &&
+  grep -q "other-archive" "$private/sources.list" "$private/parts/"* 2>/dev/null &&
     fail "the $form form: a third party's entry was taken"
   wx=$(awk '$1 == "wxwidgets3.2" {print $2}' "$work/$form.out")
   [ -n "$wx" ] && [ -f "$work/cache-$form/knob/src/wxwidgets3.2-$wx/configure" ] ||
@@ -104,16 +106,17 @@ elif ! grep -q "no Debian entry" "$work/none.out"; then
   fail "no entries: the message does not say so:"
   sed 's/^/  /' "$work/none.out"
 fi
-# An archive that does not answer: apt's own error, then the set-up's.
-mkdir -p "$work/dead/sources.list.d"
+# An archive apt cannot read (an empty local folder, named by no host):
+# apt's own error, then the set-up's.
+mkdir -p "$work/dead/sources.list.d" "$work/dead-archive"
 head -n 1 "$work/entries" | while IFS='|' read -r uri suite components key; do
-  printf 'deb http://127.0.0.1:9/debian %s %s\n' "$suite" "$components" \
+  printf 'deb file:%s %s %s\n' "$work/dead-archive" "$suite" "$components" \
     >"$work/dead/sources.list"
 done
 if run dead; then
   fail "a dead archive: the set-up succeeded"
 elif ! grep -q "apt could not read" "$work/dead.out" ||
-     ! grep -q "127.0.0.1" "$work/dead.out"; then
+     ! grep -q "dead-archive" "$work/dead.out"; then
   fail "a dead archive: apt's error or the set-up's message is missing:"
   sed 's/^/  /' "$work/dead.out"
 fi
