@@ -371,6 +371,17 @@ wxString KnobFilmstripArt::CheckStrip(const wxSize& size, int frames,
   return wxString();
 }
 
+wxString KnobFilmstripArt::FitStrip(const wxSize& size, int frames,
+                                    wxOrientation* orientation) {
+  *orientation = wxVERTICAL;
+  const wxString why = CheckStrip(size, frames, wxVERTICAL);
+  if (!why.empty() && CheckStrip(size, frames, wxHORIZONTAL).empty()) {
+    *orientation = wxHORIZONTAL;
+    return wxString();
+  }
+  return why;
+}
+
 int KnobFilmstripArt::FrameAt(double part) const {
   if (frames <= 1 || !(part > 0)) return 0;
   if (part >= 1) return frames - 1;
@@ -475,12 +486,9 @@ std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(
   wxImage one;
   wxString why = load(path, one);
   if (!why.empty()) return fail(why);
-  why = CheckStrip(one.GetSize(), frames, wxVERTICAL);
   wxOrientation orientation = wxVERTICAL;
-  if (!why.empty() && CheckStrip(one.GetSize(), frames, wxHORIZONTAL).empty())
-    orientation = wxHORIZONTAL;
-  else if (!why.empty())
-    return fail(why);
+  why = FitStrip(one.GetSize(), frames, &orientation);
+  if (!why.empty()) return fail(why);
   wxVector<wxBitmap> bitmaps;
   bitmaps.push_back(wxBitmap(one));
   // "knob.png" has its double-size frames in "knob@2x.png", if anywhere.

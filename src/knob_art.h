@@ -196,6 +196,11 @@ class KnobFilmstripArt : public KnobArt {
   // can be cut into that many square frames, else why not.
   static wxString CheckStrip(const wxSize& size, int frames,
                              wxOrientation orientation);
+  // CheckStrip for a strip stacked either way: vertical if it cuts so,
+  // else horizontal, which `orientation` then says; the vertical reason
+  // when it cuts neither way.
+  static wxString FitStrip(const wxSize& size, int frames,
+                           wxOrientation* orientation);
 
   // The frame shown at `part` of the arc, 0 to frames - 1.
   int FrameAt(double part) const;

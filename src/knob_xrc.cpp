@@ -89,12 +89,7 @@ void KnobXmlHandler::SetFilmstrip(Knob& knob) {
   const int n = static_cast<int>(frames);
   const wxSize size = strip.GetDefaultSize();
   wxOrientation orientation = wxVERTICAL;
-  wxString why = KnobFilmstripArt::CheckStrip(size, n, wxVERTICAL);
-  if (!why.empty() &&
-      KnobFilmstripArt::CheckStrip(size, n, wxHORIZONTAL).empty()) {
-    orientation = wxHORIZONTAL;
-    why.clear();
-  }
+  const wxString why = KnobFilmstripArt::FitStrip(size, n, &orientation);
   if (!why.empty()) {
     ReportParamError("filmstrip", why + ", classic art used");
     return;
