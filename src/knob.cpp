@@ -101,8 +101,7 @@ static double PartOfRange(double min, double max, double part) {
 bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
                   const wxSize& size, long style, const wxString& name) {
-  min_angle = knob_geometry::kMinAngle;
-  max_angle = knob_geometry::kMaxAngle;
+  // The sweep is the default one unless SetArc came first.
   // The indicator, the value and the first event all follow the initial value
   // brought into the range.
   double start = std::isnan(initial) ? min : initial;
@@ -115,7 +114,7 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   max_value = max;
   step_size = PartOfRange(min, max, 0.01);
   page_size = PartOfRange(min, max, 0.1);
-  angle = knob_geometry::AngleForValue(start, min, max);
+  angle = knob_geometry::AngleForValue(start, min, max, GetArc());
   centre_x = size.x / 2;
   centre_y = size.y / 2;
   // Small and negative radii are kept as given; only magnitudes that would
@@ -288,17 +287,74 @@ double Knob::Detent(double target) const {
   return snapped;
 }
 
-double Knob::Stepped(double count, bool page, double fine) const {
-  if (steps_in_value_units || value_map.IsLinear())
-    return knob_geometry::StepValue(value, count,
-                                    (page ? page_size : step_size) * fine,
-                                    min_value, max_value);
+knob_geometry::Position Knob::StepTo(double count, bool page,
+                                     double fine) const {
+  using namespace knob_geometry;
   // Under a map, until SetStep says otherwise, steps are parts of the arc.
-  const double part =
-      knob_geometry::MapPart(value_map, value, min_value, max_value);
-  const double next = knob_geometry::StepValue(
-      part, count, (page ? kPagePart : kStepPart) * fine, 0, 1);
-  return knob_geometry::MapValue(value_map, next, min_value, max_value);
+  const bool parts = !(steps_in_value_units || value_map.IsLinear());
+  const double lo = parts ? 0 : min_value;
+  const double hi = parts ? 1 : max_value;
+  const double from =
+      parts ? MapPart(value_map, value, min_value, max_value) : value;
+  const double step = parts ? (page ? kPagePart : kStepPart)
+                            : (page ? page_size : step_size);
+  const double target = StepTarget(from, count, step * fine, lo, hi);
+  const auto in_range = [&](double x) {
+    return parts ? MapValue(value_map, x, min_value, max_value) : x;
+  };
+  if (!Wraps() || (lo <= target && target <= hi))
+    return At(Detent(in_range(std::clamp(target, lo, std::max(lo, hi)))));
+  const Wrapped w = WrapInto(target, lo, hi);
+  Position p =
+      Canonical({0, Nearest(in_range(w.x)), w.spans});
+  // Snapped back onto the end it stands at: one detent on, across the seam.
+  if (p.turns == 0 && p.value == value) {
+    const bool up = target > hi;
+    p = Canonical({0,
+                   NextDetent(up ? min_value : max_value, up, interval,
+                              min_value, max_value),
+                   up ? 1 : -1});
+  }
+  const long crossings = p.turns;
+  p = At(p.value);
+  p.turns = crossings;
+  return p;
+}
+
+bool Knob::Wraps() const {
+  return wrap && min_value < max_value && std::isfinite(max_value - min_value);
+}
+
+knob_geometry::Position Knob::Canonical(knob_geometry::Position p) const {
+  if (p.turns > 0 && p.value == min_value)
+    return {max_angle, max_value, p.turns - 1};
+  if (p.turns < 0 && p.value == max_value)
+    return {min_angle, min_value, p.turns + 1};
+  return p;
+}
+
+bool Knob::SetArc(double min, double max) {
+  if (!knob_geometry::IsArc(min, max)) return false;
+  min_angle = min;
+  max_angle = max;
+  // The value stays; the indicator, and the place a drag would cancel to,
+  // move to their angles on the new sweep.
+  if (min_value <= max_value) {
+    angle = At(value).angle;
+    press.angle = At(press.value).angle;
+  } else {
+    angle = min_angle;
+  }
+  UpdateScale();
+  FollowTip();
+  Refresh(true, nullptr);
+  return true;
+}
+
+void Knob::SetWrap(bool enable) { wrap = enable; }
+
+void Knob::SetDragSensitivity(int pixels) {
+  if (pixels >= 1) drag_sensitivity = pixels;
 }
 
 void Knob::EnableKeyboard(bool enable) {
@@ -456,7 +512,7 @@ void Knob::SetScaleDivision(int n) {
 
 void Knob::UpdateScale() {
   knob_geometry::ComputeScale(scale_lines, centre_x, centre_y, knob_radius,
-                              scale_division);
+                              scale_division, GetArc());
 }
 
 bool Knob::IsDragging() const {
@@ -536,21 +592,25 @@ void Knob::OnFocus(wxFocusEvent& event) {
 void Knob::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_LEFT_DOWN) {
-    // A click on the knob beside the editor takes the typed text first.
-    CloseEditor(true);
-    const int x = event.GetX();
-    const int y = event.GetY();
-    if (keyboard_enabled && !HasFocus()) SetFocus();
-    if (art->HitTest(GetPaint(), wxPoint(x, y))) StartDrag(x, y);
+    Press(event.GetX(), event.GetY());
   } else if (type == wxEVT_LEFT_UP) {
     EndDrag();
   }
 }
 
+void Knob::Press(int x, int y) {
+  // A click on the knob beside the editor takes the typed text first.
+  CloseEditor(true);
+  if (keyboard_enabled && !HasFocus()) SetFocus();
+  if (art->HitTest(GetPaint(), wxPoint(x, y))) StartDrag(x, y);
+}
+
 void Knob::StartDrag(int x, int y) {
   if (drag->state != DragState::kDragging) {
     press = {angle, value};
+    press_turns = turns;
     drag_angle = angle;
+    drag_turns = turns;
     Post(myEVT_KNOB_BEGIN);
     ShowTip(false);
   }
@@ -563,6 +623,7 @@ void Knob::StartDrag(int x, int y) {
   drag->last_x = x;
   drag->last_y = y;
   drag_shown = angle;
+  drag_shown_turns = turns;
   // The release must reach the knob wherever it happens; a press that
   // re-anchors a drag already holds the mouse.
   if (!HasCapture()) CaptureMouse();
@@ -588,7 +649,9 @@ void Knob::EndDrag() {
 
 void Knob::CancelDrag() {
   // The way back is the drag's last change, before its end.
-  Go(press);
+  knob_geometry::Position back = press;
+  back.turns = knob_geometry::SaturatingSub(press_turns, turns);
+  Go(back);
   EndDrag();
 }
 
@@ -605,8 +668,18 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   drag->x = x;
   drag->y = y;
   std::optional<double> turn;
-  if (drag_mode == DragMode::Vertical) {
-    if (y != drag->last_y) turn = knob_geometry::VerticalTurn(drag->last_y, y);
+  const bool linear = drag_mode != DragMode::Circular;
+  if (linear) {
+    // Right and up turn up.
+    const long long right = (drag_mode == DragMode::Vertical)
+                                ? 0
+                                : std::int64_t{x} - drag->last_x;
+    const long long up = (drag_mode == DragMode::Horizontal)
+                             ? 0
+                             : std::int64_t{drag->last_y} - y;
+    if (right + up != 0)
+      turn = knob_geometry::LinearTurn(right + up, max_angle - min_angle,
+                                       drag_sensitivity);
   } else {
     turn = knob_geometry::SweptAngle(centre_x, centre_y, drag->last_x,
                                      drag->last_y, x, y);
@@ -622,32 +695,50 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   // key, a notch or code that moved the knob since the drag's last step
   // makes the drag go on from where the knob now stands.
   const bool detents = interval > 0;
-  if (angle != drag_shown) drag_angle = angle;
-  std::optional<knob_geometry::Position> next = knob_geometry::Turn(
-      detents ? drag_angle : angle, *turn, min_value, max_value, value_map);
+  if (angle != drag_shown || turns != drag_shown_turns) {
+    drag_angle = angle;
+    drag_turns = turns;
+  }
+  std::optional<knob_geometry::Position> next =
+      knob_geometry::Turn(detents ? drag_angle : angle, *turn, min_value,
+                          max_value, value_map, GetArc(), Wraps());
   if (!next) return;
-  // A vertical drag moves by whole pixels of 1/250 of the arc: one that
+  // A linear drag moves by whole pixels of a part of the arc: one that
   // lands within rounding of an end lands on it, value and all.
-  if (drag_mode == DragMode::Vertical) {
+  if (linear) {
     constexpr double kRounding = 1e-9;
-    if (next->angle > max_angle - kRounding) *next = {max_angle, max_value};
-    if (next->angle < min_angle + kRounding) *next = {min_angle, min_value};
+    if (next->angle > max_angle - kRounding)
+      *next = {max_angle, max_value, next->turns};
+    if (next->angle < min_angle + kRounding)
+      *next = {min_angle, min_value, next->turns};
   }
   if (detents) {
+    // The drag's own angle turns on; the knob shows its nearest detent,
+    // with the crossings the drag's angle made since the knob last moved.
     drag_angle = next->angle;
+    drag_turns = knob_geometry::SaturatingAdd(drag_turns, next->turns);
+    const long crossings = knob_geometry::SaturatingSub(drag_turns, turns);
     *next = At(knob_geometry::SnapToDetent(next->value, interval, min_value,
                                            max_value));
+    next->turns = crossings;
   }
-  if ((drag_mode == DragMode::Vertical || detents) && next->angle == angle &&
-      next->value == value)
+  *next = Canonical(*next);
+  if ((linear || detents) && next->angle == angle && next->value == value &&
+      next->turns == 0)
     return;
   Apply(*next);
   drag_shown = angle;
+  drag_shown_turns = turns;
 }
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
-  if (!(default_value || text_entry_enabled) ||
-      !art->HitTest(GetPaint(), event.GetPosition())) {
+  // Both ports report a quick second press as a double-click: where it has
+  // no meaning of its own, it is the press it is.
+  if (!(default_value || text_entry_enabled)) {
+    Press(event.GetX(), event.GetY());
+    return;
+  }
+  if (!art->HitTest(GetPaint(), event.GetPosition())) {
     event.Skip();
     return;
   }
@@ -667,9 +758,8 @@ void Knob::OnWheel(wxMouseEvent& event) {
   const double direction = event.GetWheelRotation() > 0 ? 1 : -1;
   const double fine = Fine(event.ShiftDown());
   // At the end the wheel turns towards, the page around keeps scrolling.
-  const knob_geometry::Position one =
-      At(Detent(Stepped(direction, false, fine)));
-  if (one.value == value && one.angle == angle) {
+  const knob_geometry::Position one = StepTo(direction, false, fine);
+  if (one.value == value && one.angle == angle && one.turns == 0) {
     wheel = 0;
     event.Skip();
     return;
@@ -678,7 +768,7 @@ void Knob::OnWheel(wxMouseEvent& event) {
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
   if (notches != 0 &&
-      Gesture(At(Detent(Stepped(static_cast<double>(notches), false, fine)))))
+      Gesture(StepTo(static_cast<double>(notches), false, fine)))
     ShowTip(!IsDragging());
 }
 
@@ -693,7 +783,7 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
     if (Gesture(p)) ShowTip(!IsDragging());
   };
   auto by = [&](double count, bool page) {
-    go(At(Detent(Stepped(count, page, page ? 1.0 : fine))));
+    go(StepTo(count, page, page ? 1.0 : fine));
   };
   switch (event.GetKeyCode()) {
     case WXK_UP:
@@ -757,6 +847,7 @@ void Knob::OnCharHook(wxKeyEvent& event) {
 
 void Knob::Apply(const knob_geometry::Position& p) {
   angle = p.angle;
+  turns = knob_geometry::SaturatingAdd(turns, p.turns);
   SetValue(p.value);
   FollowTip();
   Refresh(false, nullptr);
@@ -764,7 +855,7 @@ void Knob::Apply(const knob_geometry::Position& p) {
 }
 
 bool Knob::Gesture(const knob_geometry::Position& p) {
-  if (p.angle == angle && p.value == value) return false;
+  if (p.angle == angle && p.value == value && p.turns == 0) return false;
   // During a drag a key or a notch belongs to the drag's own gesture.
   if (IsDragging()) return Go(p);
   Post(myEVT_KNOB_BEGIN);
@@ -774,7 +865,7 @@ bool Knob::Gesture(const knob_geometry::Position& p) {
 }
 
 bool Knob::Go(const knob_geometry::Position& p) {
-  if (p.angle == angle && p.value == value) return false;
+  if (p.angle == angle && p.value == value && p.turns == 0) return false;
   Apply(p);
   return true;
 }
@@ -784,7 +875,9 @@ knob_geometry::Position Knob::At(double v) const {
   // stops, so that "already at the end" means the same on every road.
   if (v == max_value && min_value < max_value) return {max_angle, v};
   if (v == min_value) return {min_angle, v};
-  return {knob_geometry::MappedAngle(value_map, v, min_value, max_value), v};
+  return {knob_geometry::MappedAngle(value_map, v, min_value, max_value,
+                                     GetArc()),
+          v};
 }
 
 double Knob::Fine(bool shift) const {

@@ -15,7 +15,9 @@
 // growing angle turns clockwise on the screen; the point at distance r and
 // angle a is (centre_x - r sin a, centre_y + r cos a). The scale runs from
 // GetMinAngle() (pi/6, lower left, where min sits) to GetMaxAngle() (11pi/6,
-// lower right, where max sits).
+// lower right, where max sits), unless SetArc gives another sweep; SetWrap
+// makes the ends of the range meet, and a wrapping knob counts its turns
+// for an endless encoder (GetTurns).
 //
 // Embedding:
 //
@@ -156,9 +158,15 @@ class Knob : public wxControl {
   enum class DragMode {
     // By the angle the pointer sweeps around the centre.
     Circular,
-    // Up turns up, down turns down: the whole arc for
-    // knob_geometry::kVerticalTravel pixels; horizontal motion does nothing.
+    // Up turns up, down turns down: the whole arc for GetDragSensitivity()
+    // pixels (knob_geometry::kVerticalTravel unless set); horizontal
+    // motion does nothing.
     Vertical,
+    // Right turns up, left turns down, the same distance for the whole arc;
+    // vertical motion does nothing.
+    Horizontal,
+    // Right or up turns up, left or down turns down: the two travels add.
+    HorizontalVertical,
   };
 
   // Two-step creation: construct, then Create.
@@ -255,6 +263,42 @@ class Knob : public wxControl {
   // How a left drag turns the knob; DragMode::Circular unless set.
   void SetDragMode(DragMode mode) { drag_mode = mode; }
   DragMode GetDragMode() const { return drag_mode; }
+  // The pixels of a linear drag (vertical, horizontal or both) that sweep
+  // the whole arc, knob_geometry::kVerticalTravel (250) unless set; fine
+  // turning divides the turn as it does any other. Below 1 is ignored.
+  void SetDragSensitivity(int pixels);
+  int GetDragSensitivity() const { return drag_sensitivity; }
+
+  // The sweep: where the minimum and the maximum stand, in the angles
+  // above (radians, 0 down, growing clockwise). Refused (false, nothing
+  // changed) unless both are finite and 0 < max_angle - min_angle <= 2 pi.
+  // The value stays and the indicator moves to its angle on the new sweep;
+  // the ticks spread evenly over it (on a whole circle the last one, which
+  // would stand on the first, is not drawn twice), and every input, map,
+  // detent and art follows it. A 270-degree knob open at the bottom:
+  //     knob->SetArc(M_PI / 4, 7 * M_PI / 4);
+  bool SetArc(double min_angle, double max_angle);
+
+  // Wrap-around: the ends of the range meet. A drag past the maximum goes
+  // on from the minimum and past the minimum from the maximum (on a
+  // whole-circle sweep without a jump; on a shorter one across the gap);
+  // arrow keys, page keys and the wheel wrap by the step they would have
+  // moved (a step of 5 from 98 on 0..100 gives 3); Home and End go to the
+  // ends and do not wrap. Detents and maps hold across the seam. Without it
+  // (the default) the knob stops at its ends. A knob whose range is empty
+  // or endless does not wrap.
+  void SetWrap(bool wrap = true);
+  bool IsWrapping() const { return wrap; }
+  // Endless turning: a wrapping knob counts its seam crossings, +1 for each
+  // upwards past the maximum and -1 for each downwards past the minimum, a
+  // key or wheel step across the seam included, so that
+  // GetTurns() * (max - min) + GetValue() is where an endless encoder
+  // stands. Each crossing comes with the value's own myEVT_KNOB_UPDATED
+  // (even one that leaves the value where it was); Escape's cancel of a
+  // drag returns the count too. Held at LONG_MIN and LONG_MAX.
+  long GetTurns() const { return turns; }
+  // Sets the count from code; sends nothing.
+  void SetTurns(long count) { turns = count; }
 
   // A double-click inside the disc turns the knob to `v`. A value outside
   // the range (or not a number) is ignored. Until one is set, a
@@ -431,6 +475,9 @@ class Knob : public wxControl {
   // Another window took the mouse: the drag ends where it stands.
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
+  // A left press at (x, y): takes a typed text, the focus, and starts or
+  // re-anchors a drag when it hits the disc.
+  void Press(int x, int y);
   // Starts or re-anchors a drag at (x, y), capturing the mouse.
   void StartDrag(int x, int y);
   // Ends a drag, releasing the mouse if the knob holds it.
@@ -469,9 +516,17 @@ class Knob : public wxControl {
   void Post(wxEventType type);
   // Where the knob stands for value `v`.
   knob_geometry::Position At(double v) const;
-  // The value `count` steps (pages) from the current one, Shift's `fine`
-  // factor taken.
-  double Stepped(double count, bool page, double fine) const;
+  // Where `count` steps (pages) from the current value take the knob,
+  // Shift's `fine` factor taken, on the detents; across the seam when it
+  // wraps.
+  knob_geometry::Position StepTo(double count, bool page, double fine) const;
+  // The sweep as the geometry takes it.
+  knob_geometry::Arc GetArc() const { return {min_angle, max_angle}; }
+  // Whether the ends meet: wrap on and a range it can wrap.
+  bool Wraps() const;
+  // A crossing that lands exactly on the end it crossed to is that end
+  // reached from this side, not a crossing.
+  knob_geometry::Position Canonical(knob_geometry::Position p) const;
   // A user's target `target` on the detents, at least one from the value in
   // the direction of the target; the target itself without detents.
   double Detent(double target) const;
@@ -516,8 +571,12 @@ class Knob : public wxControl {
   double min_angle = knob_geometry::kMinAngle;
   double max_angle = knob_geometry::kMaxAngle;
 
-  // Where the drag started, for Escape.
+  // Where the drag started, for Escape, with the turns at that moment.
   knob_geometry::Position press{knob_geometry::kMinAngle, 0.0};
+  long press_turns = 0;
+  bool wrap = false;
+  long turns = 0;
+  int drag_sensitivity = knob_geometry::kVerticalTravel;
   // Wheel rotation not yet turned into whole notches.
   long long wheel = 0;
   double step_size = 0.0;
@@ -531,6 +590,9 @@ class Knob : public wxControl {
   // else moved it and the drag goes on from there.
   double drag_angle = knob_geometry::kMinAngle;
   double drag_shown = knob_geometry::kMinAngle;
+  // The turns the drag's own angle has made, ahead of those shown.
+  long drag_turns = 0;
+  long drag_shown_turns = 0;
   std::optional<double> default_value;
   DragMode drag_mode = DragMode::Circular;
   bool keyboard_enabled = false;

@@ -25,25 +25,92 @@ std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-double AngleForValue(double value, double min_value, double max_value) {
-  if (max_value == min_value) return kMinAngle;
+bool Arc::IsWholeCircle() const {
+  const double rounding =
+      8 * std::numeric_limits<double>::epsilon() *
+      std::max({std::fabs(min_angle), std::fabs(max_angle), kWholeTurn});
+  return Span() >= kWholeTurn - rounding;
+}
+
+bool IsArc(double min_angle, double max_angle) {
+  if (!std::isfinite(min_angle) || !std::isfinite(max_angle)) return false;
+  const double span = max_angle - min_angle;
+  // "a + 2 pi" may round a unit or two past a whole turn from a.
+  const double rounding =
+      8 * std::numeric_limits<double>::epsilon() *
+      std::max({std::fabs(min_angle), std::fabs(max_angle), kWholeTurn});
+  return span > 0 && span <= kWholeTurn + rounding;
+}
+
+long SaturatingAdd(long a, long b) {
+  long sum = 0;
+  if (__builtin_add_overflow(a, b, &sum))
+    return b > 0 ? std::numeric_limits<long>::max()
+                 : std::numeric_limits<long>::min();
+  return sum;
+}
+
+long SaturatingSub(long a, long b) {
+  long difference = 0;
+  if (__builtin_sub_overflow(a, b, &difference))
+    return b < 0 ? std::numeric_limits<long>::max()
+                 : std::numeric_limits<long>::min();
+  return difference;
+}
+
+Wrapped WrapInto(double x, double lo, double hi) {
+  const double span = hi - lo;
+  if (std::isnan(x) || !(span > 0) || !std::isfinite(span))
+    return {std::isnan(x) ? lo : std::clamp(x, lo, std::max(lo, hi)), 0};
+  if (lo <= x && x <= hi) return {x, 0};
+  // fmod is exact, so a place many spans away keeps its offset.
+  double offset = std::isfinite(x) ? std::fmod(x - lo, span) : 0;
+  if (!std::isfinite(offset)) offset = 0;
+  if (x > hi && offset <= 0) offset += span;  // lands on hi, not lo
+  if (x < lo && offset < 0) offset += span;
+  double landed = std::clamp(lo + offset, lo, hi);
+  // Rounding may put a downward landing on hi, which is lo a span on.
+  double shift = 0;
+  if (x < lo && landed == hi) {
+    landed = lo;
+    shift = 1;
+  }
+  const double spans = std::round((x - landed) / span) + shift;
+  constexpr double kMost = 9.2e18;  // within a long, whatever its rounding
+  long whole = 0;
+  if (spans >= kMost || (std::isinf(x) && x > 0))
+    whole = std::numeric_limits<long>::max();
+  else if (spans <= -kMost || std::isinf(x))
+    whole = std::numeric_limits<long>::min();
+  else
+    whole = static_cast<long>(spans);
+  // A place beyond the reach of the span's arithmetic still counts one.
+  if (whole == 0) whole = x > hi ? 1 : -1;
+  return {landed, whole};
+}
+
+double AngleForValue(double value, double min_value, double max_value,
+                     const Arc& arc) {
+  if (max_value == min_value) return arc.min_angle;
   const double offset = value - min_value;
-  double turned = (offset * kAngleSpan) / (max_value - min_value);
+  const double span = arc.Span();
+  double turned = (offset * span) / (max_value - min_value);
   // For offsets near the largest double the product overflows; dividing
   // first keeps it finite.
   if (std::isinf(turned) && std::isfinite(offset))
-    turned = offset / (max_value - min_value) * kAngleSpan;
+    turned = offset / (max_value - min_value) * span;
   // Rounding may not leave the arc.
-  return std::clamp(turned + kMinAngle, kMinAngle, kMaxAngle);
+  return std::clamp(turned + arc.min_angle, arc.min_angle, arc.max_angle);
 }
 
-double ValueForAngle(double angle, double min_value, double max_value) {
+double ValueForAngle(double angle, double min_value, double max_value,
+                     const Arc& arc) {
   const double span = max_value - min_value;
-  double part = span * (angle - kMinAngle) / kAngleSpan;
+  double part = span * (angle - arc.min_angle) / arc.Span();
   // For spans near the largest double the product overflows; dividing
   // first keeps it finite.
   if (std::isinf(part) && std::isfinite(span))
-    part = span * ((angle - kMinAngle) / kAngleSpan);
+    part = span * ((angle - arc.min_angle) / arc.Span());
   const double v = min_value + part;
   // The quotient can round one unit past the end of the range, which SetValue
   // would then refuse although the knob turned.
@@ -70,17 +137,20 @@ int BestSide(int radius) {
 }
 
 void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
-                  int centre_y, int radius, int division) {
+                  int centre_y, int radius, int division, const Arc& arc) {
   if (division < 1) {
     lines.clear();
     return;
   }
-  const double step = kAngleSpan / division;
+  const double step = arc.Span() / division;
   const double tick_length = radius * 0.25;
   const double gap = radius * 0.1;
   // Reuses the entries' storage when the number of ticks stays the same.
-  lines.assign(static_cast<std::size_t>(division) + 1, std::vector<int>(4, 0));
-  double a = kMinAngle;
+  // On a whole circle the last tick would stand on the first.
+  const std::size_t ticks =
+      static_cast<std::size_t>(division) + (arc.IsWholeCircle() ? 0 : 1);
+  lines.assign(ticks, std::vector<int>(4, 0));
+  double a = arc.min_angle;
   for (std::vector<int>& line : lines) {
     const double inner = gap + radius;
     const double outer = tick_length + inner;
@@ -142,8 +212,21 @@ double VerticalTurn(int from_y, int to_y) {
   return travel * kAngleSpan / kVerticalTravel;
 }
 
+double LinearTurn(long long travel, double span, int pixels) {
+  return static_cast<double>(travel) * span / std::max(pixels, 1);
+}
+
 double StepValue(double value, double count, double step, double min_value,
                  double max_value) {
+  if (!(min_value <= max_value) || !(step > 0) || !std::isfinite(step) ||
+      std::isnan(count))
+    return value;
+  return std::clamp(StepTarget(value, count, step, min_value, max_value),
+                    min_value, max_value);
+}
+
+double StepTarget(double value, double count, double step, double min_value,
+                  double max_value) {
   if (!(min_value <= max_value) || !(step > 0) || !std::isfinite(step) ||
       std::isnan(count))
     return value;
@@ -155,7 +238,7 @@ double StepValue(double value, double count, double step, double min_value,
       std::fabs(min_value + n * step - value) <= step * 1e-9)
     next = min_value + (n + count) * step;
   if (std::isnan(next)) return value;
-  return std::clamp(next, min_value, max_value);
+  return next;
 }
 
 long long WheelNotches(long long& wheel, int delta) {
@@ -220,17 +303,18 @@ double MapPart(const ValueMap& map, double value, double min_value,
 }
 
 double MappedAngle(const ValueMap& map, double value, double min_value,
-                   double max_value) {
-  if (map.IsLinear()) return AngleForValue(value, min_value, max_value);
+                   double max_value, const Arc& arc) {
+  if (map.IsLinear()) return AngleForValue(value, min_value, max_value, arc);
   return std::clamp(
-      kMinAngle + MapPart(map, value, min_value, max_value) * kAngleSpan,
-      kMinAngle, kMaxAngle);
+      arc.min_angle + MapPart(map, value, min_value, max_value) * arc.Span(),
+      arc.min_angle, arc.max_angle);
 }
 
 double MappedValue(const ValueMap& map, double angle, double min_value,
-                   double max_value) {
-  if (map.IsLinear()) return ValueForAngle(angle, min_value, max_value);
-  return MapValue(map, (angle - kMinAngle) / kAngleSpan, min_value, max_value);
+                   double max_value, const Arc& arc) {
+  if (map.IsLinear()) return ValueForAngle(angle, min_value, max_value, arc);
+  return MapValue(map, (angle - arc.min_angle) / arc.Span(), min_value,
+                  max_value);
 }
 
 namespace {
@@ -275,16 +359,27 @@ double NextDetent(double value, bool up, double interval, double min_value,
 }
 
 std::optional<Position> Turn(double angle, double turn, double min_value,
-                             double max_value, const ValueMap& map) {
+                             double max_value, const ValueMap& map,
+                             const Arc& arc, bool wrap) {
   const double next = angle + turn;
-  if (kMinAngle <= next && next <= kMaxAngle)
-    return Position{next, MappedValue(map, next, min_value, max_value)};
-  if (next < kMinAngle) {
-    if (angle == kMinAngle) return std::nullopt;
-    return Position{kMinAngle, min_value};
+  if (arc.min_angle <= next && next <= arc.max_angle)
+    return Position{next, MappedValue(map, next, min_value, max_value, arc)};
+  if (wrap && !std::isnan(next)) {
+    const Wrapped w = WrapInto(next, arc.min_angle, arc.max_angle);
+    // The ends stand for the ends of the range exactly.
+    const double v =
+        w.x == arc.max_angle   ? max_value
+        : w.x == arc.min_angle ? min_value
+                               : MappedValue(map, w.x, min_value, max_value,
+                                             arc);
+    return Position{w.x, v, w.spans};
   }
-  if (angle == kMaxAngle) return std::nullopt;
-  return Position{kMaxAngle, max_value};
+  if (next < arc.min_angle) {
+    if (angle == arc.min_angle) return std::nullopt;
+    return Position{arc.min_angle, min_value};
+  }
+  if (angle == arc.max_angle) return std::nullopt;
+  return Position{arc.max_angle, max_value};
 }
 
 bool IsValueFormat(const std::string& format) {

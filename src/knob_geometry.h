@@ -17,6 +17,41 @@ namespace knob_geometry {
 inline constexpr double kMinAngle = 0.5235987755982988;
 inline constexpr double kMaxAngle = 5.759586531581287;
 
+// A whole turn, 2 pi.
+inline constexpr double kWholeTurn = 6.283185307179586;
+
+// Where the scale runs: the angle of the range's minimum and of its maximum,
+// the maximum clockwise of the minimum and at most a whole turn on. The
+// default is the 300-degree arc open at the bottom.
+struct Arc {
+  double min_angle = kMinAngle;
+  double max_angle = kMaxAngle;
+  double Span() const { return max_angle - min_angle; }
+  // Whether the ends meet: a sweep of a whole turn, within the rounding of
+  // the angles it was given.
+  bool IsWholeCircle() const;
+};
+
+// Whether a knob takes (min_angle, max_angle) as its sweep: both finite and
+// 0 < max_angle - min_angle <= 2 pi, where 2 pi allows for the rounding of
+// an end written as the other plus 2 pi.
+bool IsArc(double min_angle, double max_angle);
+
+// `x` brought into [lo, hi] by whole spans of hi - lo, for a wrapping knob:
+// `x` itself when it lies there; past hi it lands in (lo, hi], below lo in
+// [lo, hi). `spans` counts the spans taken off (negative: added), held at
+// the ends of a long however far `x` lies. An `x` that is not a number, or
+// an empty or endless span, gives `x` brought into [lo, hi] and no spans.
+struct Wrapped {
+  double x;
+  long spans;
+};
+Wrapped WrapInto(double x, double lo, double hi);
+
+// a + b and a - b held at LONG_MIN and LONG_MAX instead of overflowing.
+long SaturatingAdd(long a, long b);
+long SaturatingSub(long a, long b);
+
 // A box as DrawEllipse takes it: left, top, width, height.
 struct Box {
   int x;
@@ -25,25 +60,28 @@ struct Box {
   int height;
 };
 
-// The angle that shows `value` in [min_value, max_value]. An empty range
-// (min == max) gives kMinAngle.
-double AngleForValue(double value, double min_value, double max_value);
+// The angle that shows `value` in [min_value, max_value] on `arc`. An empty
+// range (min == max) gives the arc's minimum.
+double AngleForValue(double value, double min_value, double max_value,
+                     const Arc& arc = {});
 
 // The value that `angle` on the arc stands for. Rounding never takes it past
 // the ends of a well-ordered range.
-double ValueForAngle(double angle, double min_value, double max_value);
+double ValueForAngle(double angle, double min_value, double max_value,
+                     const Arc& arc = {});
 
 // Side of the knob's preferred square: trunc of the exact product of the
 // radius and the double 2.8 (radius 60 gives 167, not 168).
 int BestSide(int radius);
 
 // Recomputes the tick segments into `lines`: division + 1 entries of four
-// ints (inner x, inner y, outer x, outer y) from kMinAngle in steps of
-// (kMaxAngle - kMinAngle) / division, each running radially from 1.1 to
-// 1.35 times the radius. The angles are accumulated by repeated addition.
-// A division below 1 leaves no ticks.
+// ints (inner x, inner y, outer x, outer y) from the arc's minimum in steps
+// of its span / division, each running radially from 1.1 to 1.35 times the
+// radius. The angles are accumulated by repeated addition. On a whole
+// circle the last tick, which would fall on the first, is left out. A
+// division below 1 leaves no ticks.
 void ComputeScale(std::vector<std::vector<int>>& lines, int centre_x,
-                  int centre_y, int radius, int division);
+                  int centre_y, int radius, int division, const Arc& arc = {});
 
 // True when (x, y) lies inside or on the circle of `radius` about the centre.
 bool IsInside(int centre_x, int centre_y, int radius, int x, int y);
@@ -58,6 +96,10 @@ std::optional<double> SweptAngle(int centre_x, int centre_y, int from_x,
 // kVerticalTravel pixels turn the whole arc.
 inline constexpr int kVerticalTravel = 250;
 double VerticalTurn(int from_y, int to_y);
+// The turn of a linear drag of `travel` pixels (positive turns up) on a
+// sweep of `span` radians that `pixels` of travel sweep whole (1 or more;
+// below that counts as 1).
+double LinearTurn(long long travel, double span, int pixels);
 
 // The value `count` steps of `step` (negative to turn down) from `value`,
 // kept in [min_value, max_value]. A value on the grid of steps from
@@ -67,6 +109,10 @@ double VerticalTurn(int from_y, int to_y);
 // the value as it is.
 double StepValue(double value, double count, double step, double min_value,
                  double max_value);
+// StepValue before it is kept in the range: where the steps lead, for a
+// knob that wraps.
+double StepTarget(double value, double count, double step, double min_value,
+                  double max_value);
 
 // The turn of `wheel` accumulated rotation, in whole notches of `delta`:
 // returns the whole notches and leaves the fraction in `wheel`. A delta that
@@ -99,13 +145,13 @@ double MapValue(const ValueMap& map, double part, double min_value,
 double MapPart(const ValueMap& map, double value, double min_value,
                double max_value);
 
-// The angle that shows `value` under `map`, and the value that `angle`
-// stands for. The linear map gives AngleForValue and ValueForAngle
+// The angle that shows `value` under `map` on `arc`, and the value that
+// `angle` stands for. The linear map gives AngleForValue and ValueForAngle
 // exactly.
 double MappedAngle(const ValueMap& map, double value, double min_value,
-                   double max_value);
+                   double max_value, const Arc& arc = {});
 double MappedValue(const ValueMap& map, double angle, double min_value,
-                   double max_value);
+                   double max_value, const Arc& arc = {});
 
 // Detents every `interval` from min_value: min + n interval, and
 // max_value when the range is not a whole number of intervals. The detent
@@ -118,14 +164,21 @@ double SnapToDetent(double value, double interval, double min_value,
 double NextDetent(double value, bool up, double interval, double min_value,
                   double max_value);
 
-// Where a knob at `angle` ends up after turning by `turn`, kept on the arc.
+// Where a knob stands: its angle and its value, and the seam crossings on
+// the way there from where it stood (+1 for each upwards past the maximum,
+// -1 for each downwards past the minimum) for a knob that wraps.
 struct Position {
   double angle;
   double value;
+  long turns = 0;
 };
-// Empty when the knob already stands at the end it would pass.
+// Where a knob at `angle` ends up after turning by `turn`: kept on the arc,
+// or with `wrap` carried past an end on from the other one, counting the
+// crossings. Empty when the knob, not wrapping, already stands at the end
+// it would pass.
 std::optional<Position> Turn(double angle, double turn, double min_value,
-                             double max_value, const ValueMap& map = {});
+                             double max_value, const ValueMap& map = {},
+                             const Arc& arc = {}, bool wrap = false);
 
 // The outer circle's box.
 Box CircleBox(int centre_x, int centre_y, int radius);

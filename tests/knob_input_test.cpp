@@ -248,14 +248,21 @@ class KnobInput : public ::testing::Test {
   int delivered = 0;
 };
 
-TEST_F(KnobInput, NothingEnabledIgnoresKeysWheelAndDoubleClick) {
+TEST_F(KnobInput, NothingEnabledIgnoresKeysAndWheelAndADoubleClickIsAPress) {
   // Every key and the wheel are passed on, untouched.
   for (int code : {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_PAGEUP,
                    WXK_PAGEDOWN, WXK_HOME, WXK_END, WXK_ESCAPE})
     EXPECT_FALSE(SendKey(code)) << code;
   EXPECT_FALSE(SendWheel(120));
   EXPECT_FALSE(SendWheel(-120));
-  EXPECT_FALSE(SendMouse(wxEVT_LEFT_DCLICK, 84, 84));
+  // A quick second press comes as a double-click: it grabs the knob as a
+  // press does, inside the disc, and turns nothing by itself.
+  EXPECT_TRUE(SendMouse(wxEVT_LEFT_DCLICK, 2, 2));
+  EXPECT_FALSE(knob->IsDragging());
+  EXPECT_TRUE(SendMouse(wxEVT_LEFT_DCLICK, 84, 84));
+  EXPECT_TRUE(knob->IsDragging());
+  SendMouse(wxEVT_LEFT_UP, 84, 84);
+  EXPECT_FALSE(knob->IsDragging());
   EXPECT_EQ(Events(), 0);
   ExpectAt(0);
   // Real input: the knob is no Tab stop, and a click does not focus it.
@@ -605,8 +612,10 @@ TEST_F(KnobInput, VerticalDragTurnsTheWholeArcFor250Pixels) {
 }
 
 TEST_F(KnobInput, DoubleClickReturnsToTheDefaultValue) {
-  // Without a default, a double-click is passed on.
-  EXPECT_FALSE(SendMouse(wxEVT_LEFT_DCLICK, 84, 84));
+  // Without a default, a double-click is the press it is.
+  EXPECT_TRUE(SendMouse(wxEVT_LEFT_DCLICK, 84, 84));
+  EXPECT_TRUE(knob->IsDragging());
+  SendMouse(wxEVT_LEFT_UP, 84, 84);
   for (double bad : {kNaN, -1.0, 100.5, kInf}) knob->SetDefaultValue(bad);
   EXPECT_FALSE(knob->GetDefaultValue());
   knob->SetDefaultValue(50);
