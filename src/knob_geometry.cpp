@@ -69,13 +69,10 @@ Wrapped WrapInto(double x, double lo, double hi) {
   if (x > hi && offset <= 0) offset += span;  // lands on hi, not lo
   if (x < lo && offset < 0) offset += span;
   double landed = std::clamp(lo + offset, lo, hi);
-  // Rounding may put a downward landing on hi, which is lo a span on.
-  double shift = 0;
-  if (x < lo && landed == hi) {
-    landed = lo;
-    shift = 1;
-  }
-  const double spans = std::round((x - landed) / span) + shift;
+  // Rounding may put a downward landing on hi: x lies within rounding of
+  // lo, where it stands without a crossing.
+  if (x < lo && landed == hi) landed = lo;
+  const double spans = std::round((x - landed) / span);
   constexpr double kMost = 9.2e18;  // within a long, whatever its rounding
   long whole = 0;
   if (spans >= kMost || (std::isinf(x) && x > 0))
@@ -84,8 +81,6 @@ Wrapped WrapInto(double x, double lo, double hi) {
     whole = std::numeric_limits<long>::min();
   else
     whole = static_cast<long>(spans);
-  // A place beyond the reach of the span's arithmetic still counts one.
-  if (whole == 0) whole = x > hi ? 1 : -1;
   return {landed, whole};
 }
 

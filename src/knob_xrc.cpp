@@ -3,6 +3,7 @@
 #include <wx/xml/xml.h>
 
 #include <cmath>
+#include <limits>
 
 #include "knob.h"
 
@@ -97,6 +98,24 @@ void KnobXmlHandler::SetFilmstrip(Knob& knob) {
   knob.SetArtProvider(new KnobFilmstripArt(strip, n, orientation));
 }
 
+void KnobXmlHandler::SetArc(Knob& knob) {
+  // Degrees, as people write them by hand: "45,315".
+  wxString text = GetParamValue("arc");
+  text.Trim(true).Trim(false);
+  const wxString first = text.BeforeFirst(',').Trim(true).Trim(false);
+  const wxString second = text.AfterFirst(',').Trim(true).Trim(false);
+  double from = 0;
+  double to = 0;
+  constexpr double kRadiansPerDegree = knob_geometry::kWholeTurn / 360;
+  if (!text.Contains(",") || !first.ToCDouble(&from) ||
+      !second.ToCDouble(&to) ||
+      !knob.SetArc(from * kRadiansPerDegree, to * kRadiansPerDegree))
+    ReportParamError("arc", wxString::Format(
+                                "\"%s\" is no sweep \"min,max\" in degrees "
+                                "with 0 < max - min <= 360, 30,330 used",
+                                text));
+}
+
 wxObject* KnobXmlHandler::DoCreateResource() {
   XRC_MAKE_INSTANCE(knob, Knob)
 
@@ -136,12 +155,23 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     const wxString mode = GetParamValue("dragmode").Trim(true).Trim(false);
     if (mode == "vertical")
       knob->SetDragMode(Knob::DragMode::Vertical);
+    else if (mode == "horizontal")
+      knob->SetDragMode(Knob::DragMode::Horizontal);
+    else if (mode == "both")
+      knob->SetDragMode(Knob::DragMode::HorizontalVertical);
     else if (mode != "circular")
       ReportParamError("dragmode",
-                       wxString::Format("\"%s\" is neither circular nor "
-                                        "vertical, circular used",
+                       wxString::Format("\"%s\" is none of circular, "
+                                        "vertical, horizontal and both, "
+                                        "circular used",
                                         mode));
   }
+  if (HasParam("sensitivity"))
+    knob->SetDragSensitivity(GetIntIn("sensitivity",
+                                      knob_geometry::kVerticalTravel, 1,
+                                      std::numeric_limits<int>::max()));
+  if (HasParam("arc")) SetArc(*knob);
+  knob->SetWrap(GetSwitch("wrap"));
   if (HasParam("default")) {
     const double v = GetDouble("default", std::nan(""));
     if (v < min || v > max)

@@ -12,7 +12,8 @@
 //       <radius>60</radius> <division>10</division>
 //       <step>0.1</step> <page>1</page>
 //       <keyboard>1</keyboard> <wheel>1</wheel> <fine>1</fine>
-//       <dragmode>vertical</dragmode> <default>5</default>
+//       <dragmode>vertical</dragmode> <sensitivity>250</sensitivity>
+//       <arc>45,315</arc> <wrap>1</wrap> <default>5</default>
 //       <mapping>log</mapping> <mid>2</mid> <interval>0.5</interval>
 //       <format>%.1f dB</format> <valuetip>1</valuetip>
 //       <textentry>1</textentry>
@@ -39,7 +40,10 @@
 // knob's label styles too. The resource's name is the window's name, as for
 // every control: FindWindow("volume") finds the knob. <art> is classic (the
 // default) or arc; <origin> is where the arc's value fill starts (the
-// minimum unless given).
+// minimum unless given). <arc> is the sweep "min,max" in degrees (0 down,
+// growing clockwise; 30,330 unless given), <wrap> 0 or 1, <dragmode>
+// circular, vertical, horizontal or both, <sensitivity> the pixels of a
+// linear drag over the whole arc.
 //
 // Built as the library knob::xrc, so that programs that do not use XRC link
 // neither the toolkit's xrc nor its xml library.
@@ -67,6 +71,8 @@ class KnobXmlHandler : public wxXmlResourceHandler {
   int GetIntIn(const wxString& param, int fallback, int lo, int hi);
   // <filmstrip frames="N">: a filmstrip art, or a report and the classic.
   void SetFilmstrip(Knob& knob);
+  // <arc>min,max</arc> in degrees: the sweep, or a report and the default.
+  void SetArc(Knob& knob);
 
   wxDECLARE_DYNAMIC_CLASS(KnobXmlHandler);
 };

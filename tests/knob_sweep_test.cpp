@@ -1,0 +1,713 @@
+// Sweeps of the program's choosing, wrap-around, endless turning and linear
+// drags: the arithmetic on its own, then knobs turned through the toolkit's
+// dispatch, then real pointer, keyboard and wheel input through the X server
+// (SendInput under Wine).
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+using knob_geometry::Arc;
+using knob_geometry::kWholeTurn;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+// 270 degrees open at the bottom, the common audio knob.
+const Arc k270{kPi / 4, 7 * kPi / 4};
+const Arc kCircle{0, kWholeTurn};
+
+TEST(KnobSweepGeometry, ArcsTakenAndRefused) {
+  struct Case {
+    double lo, hi;
+    bool taken;
+  };
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  for (const Case& c : std::vector<Case>{
+           {kPi / 4, 7 * kPi / 4, true},
+           {0, kWholeTurn, true},
+           // an end written as the other plus 2 pi, rounded
+           {kPi / 6, kPi / 6 + kWholeTurn, true},
+           {-kPi, kPi, true},
+           {0, denormal, true},  // tiny, but a sweep
+           {-4 * kPi, -3 * kPi, true},
+           {1, 1, false},  // empty
+           {2, 1, false},  // reversed
+           {0, kWholeTurn + 1e-6, false},
+           {0, 7, false},
+           {kNaN, 1, false},
+           {0, kNaN, false},
+           {-kInf, 0, false},
+           {0, kInf, false},
+           {1e300, 1e300 + 1, false},  // empty once rounded
+           {-1e300, 1e300, false},
+           {-1e300, -1e300, false},
+           {denormal, denormal, false}}) {
+    EXPECT_EQ(knob_geometry::IsArc(c.lo, c.hi), c.taken) << c.lo << ", " << c.hi;
+  }
+  EXPECT_TRUE(kCircle.IsWholeCircle());
+  EXPECT_TRUE((Arc{kPi / 6, kPi / 6 + kWholeTurn}.IsWholeCircle()));
+  EXPECT_FALSE(k270.IsWholeCircle());
+  EXPECT_FALSE(Arc{}.IsWholeCircle());
+}
+
+TEST(KnobSweepGeometry, TicksSpreadOverTheSweepAndAWholeCircleDrawsNoneTwice) {
+  std::vector<std::vector<int>> lines;
+  // 270 degrees in six parts: seven ticks, the ends mirrored about the
+  // vertical, the middle one straight up.
+  knob_geometry::ComputeScale(lines, 84, 84, 60, 6, k270);
+  ASSERT_EQ(lines.size(), 7u);
+  // pi/4: 66 and 81 pixels out, towards the lower left.
+  EXPECT_EQ(lines[0], (std::vector<int>{37, 130, 26, 141}));
+  // sin pi is a little above 0: the top tick truncates to x 83.
+  EXPECT_EQ(lines[3], (std::vector<int>{83, 18, 83, 3}));
+  EXPECT_EQ(lines[6][1], lines[0][1]);
+  EXPECT_NEAR(lines[6][0], 168 - lines[0][0], 1);
+  // A whole circle in eight parts: eight ticks, the first straight down.
+  knob_geometry::ComputeScale(lines, 84, 84, 60, 8, kCircle);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], (std::vector<int>{84, 150, 84, 165}));
+  EXPECT_EQ(lines[4], (std::vector<int>{83, 18, 83, 3}));
+  // The default sweep keeps its eleven.
+  knob_geometry::ComputeScale(lines, 84, 84, 60, 10);
+  EXPECT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[10], (std::vector<int>{116, 141, 124, 154}));
+}
+
+TEST(KnobSweepGeometry, ValueAndAngleOnASweep) {
+  using knob_geometry::AngleForValue;
+  using knob_geometry::ValueForAngle;
+  EXPECT_EQ(AngleForValue(0, 0, 100, k270), kPi / 4);
+  EXPECT_DOUBLE_EQ(AngleForValue(100, 0, 100, k270), 7 * kPi / 4);
+  EXPECT_DOUBLE_EQ(AngleForValue(50, 0, 100, k270), kPi);
+  EXPECT_DOUBLE_EQ(ValueForAngle(kPi, 0, 100, k270), 50);
+  EXPECT_DOUBLE_EQ(AngleForValue(25, 0, 100, kCircle), kPi / 2);
+  // Under a map the top of a whole circle is the map's middle.
+  const knob_geometry::ValueMap log{knob_geometry::ValueMap::Kind::Logarithmic,
+                                    1};
+  EXPECT_NEAR(knob_geometry::MappedValue(log, kPi, 20, 20000, kCircle),
+              std::sqrt(20.0 * 20000), 1e-9);
+  EXPECT_DOUBLE_EQ(
+      knob_geometry::MappedAngle(log, std::sqrt(20.0 * 20000), 20, 20000,
+                                 kCircle),
+      kPi);
+  // Far outside the arc the angle stays on it.
+  EXPECT_EQ(AngleForValue(1e300, 0, 100, k270), 7 * kPi / 4);
+}
+
+TEST(KnobSweepGeometry, WrapIntoCountsTheSpans) {
+  using knob_geometry::WrapInto;
+  struct Case {
+    double x, lo, hi, landed;
+    long spans;
+  };
+  for (const Case& c : std::vector<Case>{
+           {50, 0, 100, 50, 0},
+           {100, 0, 100, 100, 0},  // an end is no crossing
+           {0, 0, 100, 0, 0},
+           {103, 0, 100, 3, 1},
+           {200, 0, 100, 100, 1},  // up lands in (lo, hi]
+           {-5, 0, 100, 95, -1},
+           {-100, 0, 100, 0, -1},  // down lands in [lo, hi)
+           {-250, 0, 100, 50, -3},
+           {1050, 0, 100, 50, 10},
+           {kNaN, 0, 100, 0, 0},
+           {5, 3, 3, 3, 0},  // empty span
+           {1e300, 0, 100, 1e300 - 100 * std::floor(1e300 / 100), LONG_MAX},
+           {kInf, 0, 100, 100, LONG_MAX},
+           {-kInf, 0, 100, 0, LONG_MIN}}) {
+    const knob_geometry::Wrapped w = WrapInto(c.x, c.lo, c.hi);
+    EXPECT_GE(w.x, c.lo) << c.x;
+    EXPECT_LE(w.x, c.hi) << c.x;
+    if (c.spans != LONG_MAX) {
+      EXPECT_DOUBLE_EQ(w.x, c.landed) << c.x;
+    }
+    EXPECT_EQ(w.spans, c.spans) << c.x;
+  }
+  // A huge range wraps as well.
+  const knob_geometry::Wrapped huge = WrapInto(1.1e300, -1e300, 1e300);
+  EXPECT_DOUBLE_EQ(huge.x, -0.9e300);
+  EXPECT_EQ(huge.spans, 1);
+  EXPECT_EQ(knob_geometry::SaturatingAdd(LONG_MAX, 1), LONG_MAX);
+  EXPECT_EQ(knob_geometry::SaturatingAdd(LONG_MIN, -1), LONG_MIN);
+  EXPECT_EQ(knob_geometry::SaturatingSub(LONG_MIN, 1), LONG_MIN);
+  EXPECT_EQ(knob_geometry::SaturatingSub(0, LONG_MIN), LONG_MAX);
+  EXPECT_EQ(knob_geometry::SaturatingAdd(-3, 5), 2);
+}
+
+TEST(KnobSweepGeometry, TurnsWrapAcrossTheSeamAndCountEachCrossing) {
+  using knob_geometry::Turn;
+  // A whole circle: on past the seam without a jump.
+  auto p = Turn(kWholeTurn - 0.1, 0.3, 0, 100, {}, kCircle, true);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->angle, 0.2, 1e-12);
+  EXPECT_NEAR(p->value, 0.2 / kWholeTurn * 100, 1e-9);
+  EXPECT_EQ(p->turns, 1);
+  p = Turn(0.1, -0.3, 0, 100, {}, kCircle, true);
+  EXPECT_NEAR(p->angle, kWholeTurn - 0.2, 1e-12);
+  EXPECT_EQ(p->turns, -1);
+  // A shorter sweep crosses its gap and goes on from the other end.
+  p = Turn(k270.max_angle - 0.1, 0.3, 0, 100, {}, k270, true);
+  EXPECT_NEAR(p->angle, k270.min_angle + 0.2, 1e-12);
+  EXPECT_EQ(p->turns, 1);
+  // Without wrap it stops, and then goes nowhere.
+  p = Turn(k270.max_angle - 0.1, 0.3, 0, 100, {}, k270, false);
+  EXPECT_EQ(p->angle, k270.max_angle);
+  EXPECT_EQ(p->value, 100);
+  EXPECT_EQ(p->turns, 0);
+  EXPECT_FALSE(Turn(k270.max_angle, 0.3, 0, 100, {}, k270, false));
+  // Back and forth over the seam thousands of times, drifting upwards: the
+  // count is the crossings up less the crossings down, and angle and value
+  // stay tied.
+  const double start = kWholeTurn - 0.1;
+  double angle = start;
+  long turns = 0;
+  long ups = 0;
+  long downs = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const double turn = (i % 2 == 0) ? 0.2 : -0.19;
+    p = Turn(angle, turn, 0, 100, {}, kCircle, true);
+    ASSERT_TRUE(p);
+    ups += p->turns > 0 ? p->turns : 0;
+    downs += p->turns < 0 ? -p->turns : 0;
+    turns += p->turns;
+    angle = p->angle;
+    ASSERT_NEAR(p->value, angle / kWholeTurn * 100, 1e-9);
+  }
+  EXPECT_EQ(turns, ups - downs);
+  EXPECT_GT(ups, 50);
+  EXPECT_GT(downs, 50);
+  EXPECT_NEAR(turns * kWholeTurn + angle, start + 2500 * 0.01, 1e-9);
+}
+
+TEST(KnobSweepGeometry, LinearTurnSweepsTheArcOverItsPixels) {
+  using knob_geometry::LinearTurn;
+  const double span = k270.Span();
+  EXPECT_DOUBLE_EQ(LinearTurn(100, span, 100), span);
+  EXPECT_DOUBLE_EQ(LinearTurn(-50, span, 100), -span / 2);
+  EXPECT_DOUBLE_EQ(LinearTurn(1, span, 1), span);
+  EXPECT_DOUBLE_EQ(LinearTurn(1, span, 0), span);  // below 1 counts as 1
+  EXPECT_GT(LinearTurn(1, span, INT_MAX), 0);
+  EXPECT_DOUBLE_EQ(LinearTurn(250, knob_geometry::kMaxAngle -
+                                       knob_geometry::kMinAngle,
+                              knob_geometry::kVerticalTravel),
+                   knob_geometry::VerticalTurn(250, 0));
+}
+
+// A shown knob with its centre at (84, 84), radius 60, range 0 to 100, in
+// a panel lower on the screen so that drags have room.
+class KnobSweep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = new wxFrame(nullptr, wxID_ANY, "sweep", wxPoint(0, 0),
+                        wxSize(420, 500));
+    panel = new wxPanel(frame);
+    knob = new Knob;
+    ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, 0, 100, 60,
+                             wxPoint(120, 200), wxSize(168, 168)));
+    frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { ++delivered; });
+    frame->Show();
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    sim.MouseMove(frame->GetScreenPosition() + wxPoint(400, 20));
+    ASSERT_TRUE(gui_test::WaitFor([&] { return frame->IsActive(); }));
+    gui_test::Pump(100);
+    Events();
+  }
+  void TearDown() override {
+    sim.MouseUp();
+    frame->Destroy();
+    gui_test::Pump(50);
+    gui_test::DeliverQueued();
+  }
+  int Events() {
+    gui_test::DeliverQueued();
+    const int n = delivered;
+    delivered = 0;
+    return n;
+  }
+  bool SendKey(int code) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.SetEventObject(knob);
+    return knob->GetEventHandler()->ProcessEvent(e);
+  }
+  bool SendMouse(wxEventType type, int x, int y) {
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetEventObject(knob);
+    return knob->GetEventHandler()->ProcessEvent(e);
+  }
+  // The point `r` pixels from the centre at `angle`, in the knob's window.
+  static wxPoint At(double angle, double r = 50) {
+    return wxPoint(84 - static_cast<int>(std::lround(r * std::sin(angle))),
+                   84 + static_cast<int>(std::lround(r * std::cos(angle))));
+  }
+  // Where an endless encoder stands.
+  double Endless() const {
+    return knob->GetTurns() * 100.0 + knob->GetValue();
+  }
+  void ExpectTied() {
+    EXPECT_NEAR(knob->GetAngle(),
+                knob_geometry::MappedAngle(knob->GetValueMap(),
+                                           knob->GetValue(), 0, 100,
+                                           {knob->GetMinAngle(),
+                                            knob->GetMaxAngle()}),
+                1e-9);
+  }
+  // Real input.
+  void PointAt(const wxPoint& client) {
+    sim.MouseMove(knob->ClientToScreen(client));
+    gui_test::Pump(40);
+  }
+  // The indicator dot drawn on the screen where the angle says: its outline
+  // at the left and right of its box, white in its middle.
+  void ExpectDotOnScreen() {
+    gui_test::Pump(60);
+    const wxImage image = gui_test::GrabScreen(knob->GetScreenRect());
+    ASSERT_TRUE(image.IsOk());
+    const knob_geometry::Box b =
+        knob_geometry::IndicatorBox(84, 84, 60, knob->GetAngle());
+    const int cy = b.y + b.height / 2;
+    EXPECT_TRUE(InkNear(image, b.x, cy)) << "dot's left edge at " << b.x;
+    EXPECT_TRUE(InkNear(image, b.x + b.width, cy)) << "dot's right edge";
+    EXPECT_FALSE(Ink(image, b.x + b.width / 2, cy)) << "dot's white centre";
+  }
+  static bool Ink(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) < 160 && image.GetGreen(x, y) < 160 &&
+           image.GetBlue(x, y) < 160;
+  }
+  static bool InkNear(const wxImage& image, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (Ink(image, x + dx, y + dy)) return true;
+    return false;
+  }
+
+  wxUIActionSimulator sim;
+  wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
+  Knob* knob = nullptr;
+  int delivered = 0;
+};
+
+TEST_F(KnobSweep, ASweepIsTakenOrRefusedAndTheValueStaysWhereItWas) {
+  EXPECT_EQ(knob->GetMinAngle(), knob_geometry::kMinAngle);
+  EXPECT_EQ(knob->GetMaxAngle(), knob_geometry::kMaxAngle);
+  knob->ChangeValue(50);
+  for (const auto& bad : std::vector<std::pair<double, double>>{
+           {kNaN, 1}, {0, kInf}, {2, 1}, {1, 1}, {0, 7}, {-1e300, 1e300}}) {
+    EXPECT_FALSE(knob->SetArc(bad.first, bad.second));
+  }
+  EXPECT_EQ(knob->GetMinAngle(), knob_geometry::kMinAngle);
+  EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
+  ASSERT_TRUE(knob->SetArc(0, kWholeTurn));
+  EXPECT_EQ(knob->GetValue(), 50);
+  EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
+  EXPECT_EQ(knob->GetScaleLines().size(), 10u);
+  ASSERT_TRUE(knob->SetArc(k270.min_angle, k270.max_angle));
+  EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
+  knob->ChangeValue(0);
+  EXPECT_EQ(knob->GetAngle(), kPi / 4);
+  EXPECT_EQ(knob->GetScaleLines().size(), 11u);
+  // The art is handed the sweep.
+  const KnobPaint paint = knob->GetPaint();
+  EXPECT_EQ(paint.min_angle, kPi / 4);
+  EXPECT_EQ(paint.max_angle, 7 * kPi / 4);
+  EXPECT_EQ(Events(), 0);
+}
+
+TEST_F(KnobSweep, KeysAndTheWheelWrapByTheirStepAndCountTurns) {
+  knob->EnableKeyboard();
+  knob->EnableWheel();
+  knob->SetStep(5, 20);
+  // Without wrap the ends stop the keys.
+  knob->ChangeValue(100);
+  EXPECT_TRUE(SendKey(WXK_UP));
+  EXPECT_EQ(knob->GetValue(), 100);
+  EXPECT_EQ(Events(), 0);
+  knob->SetWrap();
+  EXPECT_TRUE(knob->IsWrapping());
+  knob->ChangeValue(98);
+  struct Step {
+    int key;
+    double value;
+    long turns;
+  };
+  for (const Step& s : std::vector<Step>{{WXK_UP, 3, 1},
+                                         {WXK_DOWN, 98, 0},
+                                         {WXK_PAGEUP, 18, 1},
+                                         {WXK_HOME, 0, 1},  // no wrap
+                                         {WXK_DOWN, 95, 0},
+                                         {WXK_END, 100, 0},  // no wrap
+                                         {WXK_UP, 5, 1},
+                                         {WXK_DOWN, 0, 1},
+                                         {WXK_DOWN, 95, 0},
+                                         {WXK_PAGEDOWN, 75, 0}}) {
+    SendKey(s.key);
+    EXPECT_DOUBLE_EQ(knob->GetValue(), s.value) << s.key;
+    EXPECT_EQ(knob->GetTurns(), s.turns) << s.key;
+    EXPECT_EQ(Events(), 1) << s.key;
+    ExpectTied();
+  }
+  // The wheel: three notches up from 95 cross once.
+  knob->ChangeValue(95);
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = 360;
+  wheel.m_wheelDelta = 120;
+  wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+  wheel.SetEventObject(knob);
+  EXPECT_TRUE(knob->GetEventHandler()->ProcessEvent(wheel));
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 10);
+  EXPECT_EQ(knob->GetTurns(), 1);
+  // A step of the whole range crosses once and leaves the value: the
+  // crossing is still announced.
+  knob->SetStep(100, 100);
+  Events();
+  SendKey(WXK_UP);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 10);
+  EXPECT_EQ(knob->GetTurns(), 2);
+  EXPECT_EQ(Events(), 1);
+  // Set from code: nothing sent.
+  knob->SetTurns(-7);
+  EXPECT_EQ(knob->GetTurns(), -7);
+  EXPECT_EQ(Events(), 0);
+}
+
+TEST_F(KnobSweep, DetentsAndMapsHoldAcrossTheSeam) {
+  knob->EnableKeyboard();
+  knob->SetWrap();
+  knob->SetInterval(30);  // detents 0, 30, 60, 90 and 100
+  knob->ChangeValue(100);
+  // One step up from the maximum: the first detent past the seam.
+  SendKey(WXK_UP);
+  EXPECT_EQ(knob->GetValue(), 30);
+  EXPECT_EQ(knob->GetTurns(), 1);
+  SendKey(WXK_DOWN);
+  EXPECT_EQ(knob->GetValue(), 0);
+  EXPECT_EQ(knob->GetTurns(), 1);
+  SendKey(WXK_DOWN);
+  EXPECT_EQ(knob->GetValue(), 90);
+  EXPECT_EQ(knob->GetTurns(), 0);
+  // A drag over the seam of a whole circle shows only detents and counts
+  // each crossing once.
+  knob->SetInterval(10);
+  ASSERT_TRUE(knob->SetArc(0, kWholeTurn));
+  knob->ChangeValue(90);
+  knob->SetTurns(0);
+  wxPoint from = At(knob->GetAngle());
+  ASSERT_TRUE(SendMouse(wxEVT_LEFT_DOWN, from.x, from.y));
+  double swept = 0;
+  for (int i = 1; i <= 60; ++i) {
+    const double a = 0.9 * kWholeTurn + i * 0.02;
+    const wxPoint to = At(a);
+    swept += *knob_geometry::SweptAngle(84, 84, from.x, from.y, to.x, to.y);
+    from = to;
+    SendMouse(wxEVT_MOTION, to.x, to.y);
+    EXPECT_EQ(std::fmod(knob->GetValue(), 10), 0) << knob->GetValue();
+    ExpectTied();
+    // Within half a detent of where the drag has turned to.
+    EXPECT_NEAR(Endless(), 90 + swept / kWholeTurn * 100, 5 + 1e-9);
+  }
+  EXPECT_EQ(knob->GetTurns(), 1);
+  SendMouse(wxEVT_LEFT_UP, from.x, from.y);
+  // A logarithmic map: from the top of 20 Hz to 20 kHz one step goes on
+  // from the bottom, a hundredth of the arc up.
+  Knob* tune = new Knob(panel, wxID_ANY, 20000, 20, 20000, 30);
+  ASSERT_TRUE(tune->SetLogarithmic());
+  tune->SetWrap();
+  tune->EnableKeyboard();
+  wxKeyEvent up(wxEVT_KEY_DOWN);
+  up.m_keyCode = WXK_UP;
+  up.SetEventObject(tune);
+  tune->GetEventHandler()->ProcessEvent(up);
+  EXPECT_NEAR(tune->GetValue(), 20 * std::pow(1000, 0.01), 1e-9);
+  EXPECT_EQ(tune->GetTurns(), 1);
+}
+
+TEST_F(KnobSweep, HostileRangesAndCountsStayDefined) {
+  knob->EnableKeyboard();
+  knob->SetWrap();
+  // The count is held at its ends.
+  knob->ChangeValue(100);
+  knob->SetTurns(LONG_MAX);
+  SendKey(WXK_UP);
+  EXPECT_EQ(knob->GetTurns(), LONG_MAX);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 1);
+  knob->ChangeValue(0);
+  knob->SetTurns(LONG_MIN);
+  SendKey(WXK_DOWN);
+  EXPECT_EQ(knob->GetTurns(), LONG_MIN);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 99);
+  // An empty range does not wrap: nothing moves, nothing counts.
+  Knob* fixed = new Knob(panel, wxID_ANY, 5, 5, 5, 30);
+  fixed->SetWrap();
+  fixed->EnableKeyboard();
+  for (int code : {WXK_UP, WXK_DOWN, WXK_PAGEUP}) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.SetEventObject(fixed);
+    fixed->GetEventHandler()->ProcessEvent(e);
+  }
+  EXPECT_EQ(fixed->GetValue(), 5);
+  EXPECT_EQ(fixed->GetTurns(), 0);
+  // A huge range wraps by its own step.
+  Knob* huge = new Knob(panel, wxID_ANY, 1e300, -1e300, 1e300, 30);
+  huge->SetWrap();
+  huge->EnableKeyboard();
+  wxKeyEvent up(wxEVT_KEY_DOWN);
+  up.m_keyCode = WXK_UP;
+  up.SetEventObject(huge);
+  huge->GetEventHandler()->ProcessEvent(up);
+  EXPECT_DOUBLE_EQ(huge->GetValue(), -1e300 + 2e298);
+  EXPECT_EQ(huge->GetTurns(), 1);
+  // Sensitivities below 1 are ignored.
+  for (int bad : {0, -1, INT_MIN}) knob->SetDragSensitivity(bad);
+  EXPECT_EQ(knob->GetDragSensitivity(), 250);
+  knob->SetDragSensitivity(INT_MAX);
+  EXPECT_EQ(knob->GetDragSensitivity(), INT_MAX);
+  knob->SetDragMode(Knob::DragMode::Horizontal);
+  knob->ChangeValue(50);
+  ASSERT_TRUE(SendMouse(wxEVT_LEFT_DOWN, 84, 84));
+  SendMouse(wxEVT_MOTION, 85, 84);
+  EXPECT_NEAR(knob->GetValue(), 50 + 100.0 / INT_MAX, 1e-10);
+  EXPECT_GT(knob->GetValue(), 50);
+  SendMouse(wxEVT_LEFT_UP, 85, 84);
+}
+
+TEST_F(KnobSweep, TheSweepChangedInMidDragMovesTheDragAlong) {
+  knob->EnableKeyboard();
+  knob->ChangeValue(50);
+  const wxPoint top = At(kPi);
+  ASSERT_TRUE(SendMouse(wxEVT_LEFT_DOWN, top.x, top.y));
+  ASSERT_TRUE(knob->SetArc(0, kWholeTurn));
+  EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
+  // A quarter turn clockwise from the top: a quarter of the range more.
+  const wxPoint right = At(3 * kPi / 2);
+  SendMouse(wxEVT_MOTION, right.x, right.y);
+  EXPECT_NEAR(knob->GetValue(), 75, 1e-9);
+  ExpectTied();
+  // Escape goes back to where the drag started, on the new sweep.
+  SendKey(WXK_ESCAPE);
+  EXPECT_FALSE(knob->IsDragging());
+  EXPECT_EQ(knob->GetValue(), 50);
+  EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
+  // With wrap, Escape brings the turn count back too.
+  knob->SetWrap();
+  ASSERT_TRUE(SendMouse(wxEVT_LEFT_DOWN, top.x, top.y));
+  for (double a : {3 * kPi / 2, 0.0, kPi / 2, kPi, 3 * kPi / 2}) {
+    const wxPoint p = At(a + kWholeTurn);
+    SendMouse(wxEVT_MOTION, p.x, p.y);
+  }
+  EXPECT_EQ(knob->GetTurns(), 1);
+  SendKey(WXK_ESCAPE);
+  EXPECT_EQ(knob->GetTurns(), 0);
+  EXPECT_EQ(knob->GetValue(), 50);
+}
+
+// Real input from here on.
+
+TEST_F(KnobSweep, A270DegreeKnobShowsItsEndsAndItsMiddleOnTheScreen) {
+  ASSERT_TRUE(knob->SetArc(k270.min_angle, k270.max_angle));
+  knob->EnableKeyboard();
+  PointAt(wxPoint(84, 84));
+  sim.MouseClick();  // takes the focus
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  gui_test::Pump(450);  // past the double-click time
+  sim.Char(WXK_END);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 100; }));
+  EXPECT_EQ(knob->GetAngle(), 7 * kPi / 4);
+  ExpectDotOnScreen();
+  sim.Char(WXK_HOME);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 0; }));
+  EXPECT_EQ(knob->GetAngle(), kPi / 4);
+  ExpectDotOnScreen();
+  // The middle stands at the top; the ends are a quarter turn either side
+  // of the bottom, so their dots lie level, mirrored about the centre.
+  knob->ChangeValue(50);
+  EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
+  ExpectDotOnScreen();
+  const knob_geometry::Box low = knob_geometry::IndicatorBox(84, 84, 60, kPi / 4);
+  const knob_geometry::Box high =
+      knob_geometry::IndicatorBox(84, 84, 60, 7 * kPi / 4);
+  EXPECT_EQ(low.y, high.y);
+  EXPECT_NEAR(low.x + high.x + low.width, 168, 2);
+}
+
+TEST_F(KnobSweep, AWholeCircleDraggedTwiceRoundAndBackOnceCountsItsTurns) {
+  ASSERT_TRUE(knob->SetArc(0, kWholeTurn));
+  knob->SetWrap();
+  knob->ChangeValue(50);  // at the top
+  wxPoint from = At(kPi);
+  PointAt(from);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  double swept = 0;
+  long lowest = 0;
+  long highest = 0;
+  // Twice round clockwise, then once back, in steps of 15 degrees.
+  constexpr int kSteps = 24;
+  for (int i = 1; i <= 3 * kSteps; ++i) {
+    const int k = i <= 2 * kSteps ? i : 4 * kSteps - i;
+    const wxPoint to = At(kPi + k * kWholeTurn / kSteps);
+    if (const auto turn =
+            knob_geometry::SweptAngle(84, 84, from.x, from.y, to.x, to.y))
+      swept += *turn;
+    from = to;
+    PointAt(to);
+    ASSERT_TRUE(gui_test::WaitFor(
+        [&] { return std::fabs(Endless() - (50 + swept / kWholeTurn * 100)) <
+                     1e-6; },
+        1000))
+        << "after motion " << i << ": turns " << knob->GetTurns() << ", value "
+        << knob->GetValue() << ", swept " << swept;
+    ExpectTied();
+    lowest = std::min(lowest, knob->GetTurns());
+    highest = std::max(highest, knob->GetTurns());
+  }
+  sim.MouseUp();
+  gui_test::Pump(60);
+  EXPECT_EQ(highest, 2);
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(knob->GetTurns(), 1);
+  EXPECT_NEAR(knob->GetValue(), 50, 1e-6);
+  ExpectDotOnScreen();
+}
+
+TEST_F(KnobSweep, RealKeysAndTheWheelCrossTheSeam) {
+  knob->SetWrap();
+  knob->EnableKeyboard();
+  knob->EnableWheel();
+  knob->SetStep(5, 20);
+  PointAt(wxPoint(84, 84));
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  gui_test::Pump(450);
+  knob->ChangeValue(98);
+  sim.Char(WXK_UP);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetTurns() == 1; }));
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 3);
+  ExpectDotOnScreen();
+  gui_test::TurnWheel(-1);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetTurns() == 0; }));
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 98);
+  ExpectDotOnScreen();
+  EXPECT_EQ(Events(), 2);
+}
+
+TEST_F(KnobSweep, AShorterSweepWrapsAcrossItsGapUnderARealDrag) {
+  ASSERT_TRUE(knob->SetArc(k270.min_angle, k270.max_angle));
+  knob->SetWrap();
+  knob->ChangeValue(90);
+  wxPoint from = At(knob->GetAngle());
+  PointAt(from);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  double swept = 0;
+  // Clockwise by 60 degrees in steps of 10: past the maximum and across
+  // the gap to the far side.
+  for (int i = 1; i <= 6; ++i) {
+    const wxPoint to = At(knob_geometry::AngleForValue(90, 0, 100, k270) +
+                          i * kPi / 18);
+    swept += *knob_geometry::SweptAngle(84, 84, from.x, from.y, to.x, to.y);
+    from = to;
+    PointAt(to);
+  }
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetTurns() == 1; }));
+  sim.MouseUp();
+  gui_test::Pump(60);
+  EXPECT_NEAR(Endless(), 90 + swept / k270.Span() * 100, 1e-6);
+  // On the near side of the minimum, short of the middle.
+  EXPECT_GT(knob->GetValue(), 0);
+  EXPECT_LT(knob->GetValue(), 20);
+  ExpectTied();
+  ExpectDotOnScreen();
+}
+
+TEST_F(KnobSweep, LinearDragsReachTheEndsAfterTheirSensitivity) {
+  knob->SetDragSensitivity(100);
+  struct Case {
+    Knob::DragMode mode;
+    int dx, dy;  // one pixel's step
+  };
+  for (const Case& c : std::vector<Case>{
+           {Knob::DragMode::Horizontal, 1, 0},
+           {Knob::DragMode::HorizontalVertical, 1, 0},
+           {Knob::DragMode::HorizontalVertical, 0, -1},
+           {Knob::DragMode::Vertical, 0, -1}}) {
+    knob->SetDragMode(c.mode);
+    knob->ChangeValue(0);
+    const wxPoint start(84, 84);
+    PointAt(start);
+    gui_test::Pump(450);  // past the double-click time
+    sim.MouseDown();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+    // Half the travel: half the range; all of it: the end.
+    PointAt(start + wxPoint(50 * c.dx, 50 * c.dy));
+    EXPECT_TRUE(gui_test::WaitFor(
+        [&] { return std::fabs(knob->GetValue() - 50) < 1e-9; }, 1000))
+        << knob->GetValue();
+    PointAt(start + wxPoint(100 * c.dx, 100 * c.dy));
+    EXPECT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 100; }))
+        << knob->GetValue();
+    EXPECT_EQ(knob->GetAngle(), knob->GetMaxAngle());
+    sim.MouseUp();
+    gui_test::Pump(60);
+  }
+  // Horizontal motion does not turn a vertical drag, nor vertical motion a
+  // horizontal one.
+  knob->SetDragMode(Knob::DragMode::Horizontal);
+  knob->ChangeValue(30);
+  PointAt(wxPoint(84, 84));
+  gui_test::Pump(450);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  PointAt(wxPoint(84, 20));
+  EXPECT_EQ(knob->GetValue(), 30);
+  PointAt(wxPoint(64, 20));  // left turns down
+  EXPECT_TRUE(gui_test::WaitFor(
+      [&] { return std::fabs(knob->GetValue() - 10) < 1e-9; }, 1000));
+  sim.MouseUp();
+  gui_test::Pump(60);
+}
+
+TEST_F(KnobSweep, AQuickSecondPressGrabsTheKnobAgain) {
+  knob->ChangeValue(50);
+  const wxPoint top = At(kPi);
+  PointAt(top);
+  gui_test::Pump(450);
+  // A click, then at once a press and a drag, as a user grabs a knob again.
+  sim.MouseClick();
+  gui_test::Pump(40);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  PointAt(At(3 * kPi / 2));
+  ASSERT_TRUE(gui_test::WaitFor(
+      [&] { return std::fabs(knob->GetValue() - 80) < 1; }, 1000))
+      << knob->GetValue();
+  sim.MouseUp();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsDragging(); }));
+  EXPECT_GT(Events(), 0);
+  // With a default value the double-click keeps its meaning.
+  knob->SetDefaultValue(20);
+  // GTK makes a press within twice the double-click time of the last
+  // double-click's first press a triple-click, which the toolkit drops.
+  gui_test::Pump(900);
+  PointAt(top);
+  sim.MouseDblClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 20; }))
+      << knob->GetValue() << (knob->IsDragging() ? " dragging" : "");
+  EXPECT_FALSE(knob->IsDragging());
+}
+
+}  // namespace
