@@ -2,8 +2,8 @@
 // between two pointer positions and the angle-to-value mapping, checked
 // against exact 128-bit references and the knob's invariants; and the
 // arithmetic of the further inputs: steps, wheel notches, vertical travel;
-// the logarithmic and power maps; the checking of value text formats, the
-// reading of typed values and the placing of the value tip.
+// the logarithmic and power maps; sweeps and wrap-around; the checking of value
+// text formats, the reading of typed values and the placing of the value tip.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -273,6 +273,69 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Check(kMinAngle <= p->angle && p->angle <= kMaxAngle &&
                     lo <= p->value && p->value <= hi,
                 "a turn through a map stays on the arc and in the range");
+    }
+  }
+
+  // Sweeps of the program's choosing, and wrap-around across their seam:
+  // the sweep from fuzzed bits (refused unless finite and 0 < span <= 2 pi),
+  // the angle kept on it, the value in the range and tied to the angle, and
+  // the crossings counting the spans the turn took.
+  {
+    const double from = step;
+    const double span = static_cast<double>(rotation) / 2147483648.0 * 7;
+    const Arc arc{from, from + span};
+    const bool taken = IsArc(arc.min_angle, arc.max_angle);
+    if (std::isfinite(from) && arc.Span() > 0 && arc.Span() <= kWholeTurn)
+      Check(taken, "a finite sweep above 0 and at most a whole turn is taken");
+    if (taken)
+      Check(
+          std::isfinite(from) && arc.Span() > 0 &&
+              arc.Span() <= kWholeTurn + 1e-15 * std::max(1.0, std::fabs(from)),
+          "a sweep taken is finite, above 0 and a whole turn at most, but "
+          "for the rounding of its ends");
+    if (taken && turn && hi > lo) {
+      const double start =
+          arc.min_angle + std::fmod(std::fabs(angle), arc.Span());
+      for (bool wrap : {false, true}) {
+        const std::optional<Position> p =
+            Turn(start, *turn, lo, hi, {}, arc, wrap);
+        if (!p) {
+          Check(!wrap, "a wrapping knob always turns");
+          continue;
+        }
+        Check(arc.min_angle <= p->angle && p->angle <= arc.max_angle,
+              "a turn stays on the sweep");
+        Check(lo <= p->value && p->value <= hi, "a turn stays in the range");
+        if (!wrap) Check(p->turns == 0, "no crossings without wrap");
+        // Where the turn took it, in whole spans and the place on the arc.
+        if (wrap && arc.Span() > 1e-6) {
+          const long double reached =
+              static_cast<long double>(p->turns) * arc.Span() + p->angle;
+          Check(std::fabs(reached - (static_cast<long double>(start) +
+                                     *turn)) <= 1e-9L * (1 + std::fabs(start)),
+                "the crossings and the angle add up to the turn");
+        }
+      }
+      std::vector<std::vector<int>> lines;
+      const int division =
+          static_cast<int>(static_cast<uint32_t>(count) % 64) + 1;
+      ComputeScale(lines, cx, cy, radius % 100000, division, arc);
+      Check(lines.size() ==
+                static_cast<size_t>(division) + (arc.IsWholeCircle() ? 0 : 1),
+            "one tick a division, and one more unless the ends meet");
+    }
+    // Wrapping a value into the range, as keys and the wheel do.
+    if (hi > lo && std::isfinite(step) && std::isfinite(count * step)) {
+      const double target = StepTarget(lo + (hi - lo) / 2, count, step, lo, hi);
+      const Wrapped w = WrapInto(target, lo, hi);
+      Check(lo <= w.x && w.x <= hi, "a wrapped value lies in the range");
+      if (target >= lo && target <= hi)
+        Check(w.x == target && w.spans == 0, "a value in the range stays");
+      if (target > hi) Check(w.spans >= 0, "up past the maximum counts up");
+      if (target < lo) Check(w.spans <= 0, "down past the minimum counts down");
+      Check(StepValue(lo + (hi - lo) / 2, count, step, lo, hi) ==
+                std::clamp(target, lo, hi),
+            "a step is its target kept in the range");
     }
   }
 

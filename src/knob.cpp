@@ -296,8 +296,8 @@ knob_geometry::Position Knob::StepTo(double count, bool page,
   const double hi = parts ? 1 : max_value;
   const double from =
       parts ? MapPart(value_map, value, min_value, max_value) : value;
-  const double step = parts ? (page ? kPagePart : kStepPart)
-                            : (page ? page_size : step_size);
+  const double step =
+      parts ? (page ? kPagePart : kStepPart) : (page ? page_size : step_size);
   const double target = StepTarget(from, count, step * fine, lo, hi);
   const auto in_range = [&](double x) {
     return parts ? MapValue(value_map, x, min_value, max_value) : x;
@@ -305,8 +305,7 @@ knob_geometry::Position Knob::StepTo(double count, bool page,
   if (!Wraps() || (lo <= target && target <= hi))
     return At(Detent(in_range(std::clamp(target, lo, std::max(lo, hi)))));
   const Wrapped w = WrapInto(target, lo, hi);
-  Position p =
-      Canonical({0, Nearest(in_range(w.x)), w.spans});
+  Position p = Canonical({0, Nearest(in_range(w.x)), w.spans});
   // Snapped back onto the end it stands at: one detent on, across the seam.
   if (p.turns == 0 && p.value == value) {
     const bool up = target > hi;
@@ -319,6 +318,12 @@ knob_geometry::Position Knob::StepTo(double count, bool page,
   p = At(p.value);
   p.turns = crossings;
   return p;
+}
+
+bool Knob::Changes(const knob_geometry::Position& p) const {
+  // A count held at its end does not move.
+  return p.angle != angle || p.value != value ||
+         knob_geometry::SaturatingAdd(turns, p.turns) != turns;
 }
 
 bool Knob::Wraps() const {
@@ -352,6 +357,12 @@ bool Knob::SetArc(double min, double max) {
 }
 
 void Knob::SetWrap(bool enable) { wrap = enable; }
+
+void Knob::SetTurns(long count) {
+  press_turns = knob_geometry::SaturatingAdd(
+      press_turns, knob_geometry::SaturatingSub(count, turns));
+  turns = count;
+}
 
 void Knob::SetDragSensitivity(int pixels) {
   if (pixels >= 1) drag_sensitivity = pixels;
@@ -671,9 +682,8 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
   const bool linear = drag_mode != DragMode::Circular;
   if (linear) {
     // Right and up turn up.
-    const long long right = (drag_mode == DragMode::Vertical)
-                                ? 0
-                                : std::int64_t{x} - drag->last_x;
+    const long long right =
+        (drag_mode == DragMode::Vertical) ? 0 : std::int64_t{x} - drag->last_x;
     const long long up = (drag_mode == DragMode::Horizontal)
                              ? 0
                              : std::int64_t{drag->last_y} - y;
@@ -723,9 +733,7 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
     next->turns = crossings;
   }
   *next = Canonical(*next);
-  if ((linear || detents) && next->angle == angle && next->value == value &&
-      next->turns == 0)
-    return;
+  if ((linear || detents) && !Changes(*next)) return;
   Apply(*next);
   drag_shown = angle;
   drag_shown_turns = turns;
@@ -759,7 +767,7 @@ void Knob::OnWheel(wxMouseEvent& event) {
   const double fine = Fine(event.ShiftDown());
   // At the end the wheel turns towards, the page around keeps scrolling.
   const knob_geometry::Position one = StepTo(direction, false, fine);
-  if (one.value == value && one.angle == angle && one.turns == 0) {
+  if (!Changes(one)) {
     wheel = 0;
     event.Skip();
     return;
@@ -855,7 +863,7 @@ void Knob::Apply(const knob_geometry::Position& p) {
 }
 
 bool Knob::Gesture(const knob_geometry::Position& p) {
-  if (p.angle == angle && p.value == value && p.turns == 0) return false;
+  if (!Changes(p)) return false;
   // During a drag a key or a notch belongs to the drag's own gesture.
   if (IsDragging()) return Go(p);
   Post(myEVT_KNOB_BEGIN);
@@ -865,7 +873,7 @@ bool Knob::Gesture(const knob_geometry::Position& p) {
 }
 
 bool Knob::Go(const knob_geometry::Position& p) {
-  if (p.angle == angle && p.value == value && p.turns == 0) return false;
+  if (!Changes(p)) return false;
   Apply(p);
   return true;
 }
@@ -875,9 +883,9 @@ knob_geometry::Position Knob::At(double v) const {
   // stops, so that "already at the end" means the same on every road.
   if (v == max_value && min_value < max_value) return {max_angle, v};
   if (v == min_value) return {min_angle, v};
-  return {knob_geometry::MappedAngle(value_map, v, min_value, max_value,
-                                     GetArc()),
-          v};
+  return {
+      knob_geometry::MappedAngle(value_map, v, min_value, max_value, GetArc()),
+      v};
 }
 
 double Knob::Fine(bool shift) const {

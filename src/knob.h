@@ -297,8 +297,9 @@ class Knob : public wxControl {
   // (even one that leaves the value where it was); Escape's cancel of a
   // drag returns the count too. Held at LONG_MIN and LONG_MAX.
   long GetTurns() const { return turns; }
-  // Sets the count from code; sends nothing.
-  void SetTurns(long count) { turns = count; }
+  // Sets the count from code; sends nothing. During a drag, Escape's
+  // cancel still takes back only the drag's own crossings.
+  void SetTurns(long count);
 
   // A double-click inside the disc turns the knob to `v`. A value outside
   // the range (or not a number) is ignored. Until one is set, a
@@ -522,6 +523,8 @@ class Knob : public wxControl {
   knob_geometry::Position StepTo(double count, bool page, double fine) const;
   // The sweep as the geometry takes it.
   knob_geometry::Arc GetArc() const { return {min_angle, max_angle}; }
+  // Whether the knob standing at `p` would differ from how it stands.
+  bool Changes(const knob_geometry::Position& p) const;
   // Whether the ends meet: wrap on and a range it can wrap.
   bool Wraps() const;
   // A crossing that lands exactly on the end it crossed to is that end

@@ -362,11 +362,10 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
   if (wrap && !std::isnan(next)) {
     const Wrapped w = WrapInto(next, arc.min_angle, arc.max_angle);
     // The ends stand for the ends of the range exactly.
-    const double v =
-        w.x == arc.max_angle   ? max_value
-        : w.x == arc.min_angle ? min_value
-                               : MappedValue(map, w.x, min_value, max_value,
-                                             arc);
+    const double v = w.x == arc.max_angle ? max_value
+                     : w.x == arc.min_angle
+                         ? min_value
+                         : MappedValue(map, w.x, min_value, max_value, arc);
     return Position{w.x, v, w.spans};
   }
   if (next < arc.min_angle) {

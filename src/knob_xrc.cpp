@@ -110,8 +110,8 @@ void KnobXmlHandler::SetArc(Knob& knob) {
   if (!text.Contains(",") || !first.ToCDouble(&from) ||
       !second.ToCDouble(&to) ||
       !knob.SetArc(from * kRadiansPerDegree, to * kRadiansPerDegree))
-    ReportParamError("arc", wxString::Format(
-                                "\"%s\" is no sweep \"min,max\" in degrees "
+    ReportParamError(
+        "arc", wxString::Format("\"%s\" is no sweep \"min,max\" in degrees "
                                 "with 0 < max - min <= 360, 30,330 used",
                                 text));
 }

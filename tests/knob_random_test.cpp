@@ -1,8 +1,8 @@
 // A seeded random walk over a real knob in a real window: presses, releases
 // and motions anywhere, mixed with setters given hostile arguments, with the
-// knob's invariants checked after every step; maps, detents, the value tip
-// and typed values among them. KNOB_SEED and KNOB_STEPS
-// choose the walk; a failure names the seed and the step.
+// knob's invariants checked after every step; maps, detents, the value tip,
+// typed values, sweeps, wrap-around and turn counts among them. KNOB_SEED and
+// KNOB_STEPS choose the walk; a failure names the seed and the step.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -48,6 +48,13 @@ class RandomWalk : public ::testing::TestWithParam<std::pair<double, double>> {
   void TearDown() override {
     frame->Destroy();
     gui_test::DeliverQueued();
+  }
+
+  // The angle that shows `v` on the knob's sweep through its map.
+  double TiedAngle(double v) const {
+    return knob_geometry::MappedAngle(
+        knob->GetValueMap(), v, knob->GetMinValue(), knob->GetMaxValue(),
+        {knob->GetMinAngle(), knob->GetMaxAngle()});
   }
 
   // Where user gestures may leave the value: a detent, if the knob has
@@ -119,7 +126,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     }
   };
 
-  unsigned long turns = 0, accepted_values = 0;
+  unsigned long turns = 0, accepted_values = 0, crossings = 0;
   unsigned long editor_sessions = 0;
   unsigned long typed_moves = 0;
   // A strip of 64 frames of 8 pixels for the filmstrip art.
@@ -131,6 +138,10 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     const double value_before = knob->GetValue();
     const int paints = gui_test::PaintCount(knob);
     const double angle_before = knob->GetAngle();
+    const long turns_before = knob->GetTurns();
+    // Escape returns to where the drag started, which SetValue may have
+    // left untied, and with the turns of that moment.
+    bool escape = false;
     int expected_events = 0;
     bool drag_step = false;
     if (action <= 6) {
@@ -168,9 +179,6 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       // A key, a wheel turn or a double-click: one event exactly when the
       // knob moved, and the value and angle tied afterwards.
       bool moved = false;
-      // Escape returns to where the drag started, which SetValue may have
-      // left untied.
-      bool escape = false;
       if (action == 10) {
         wxKeyEvent e(wxEVT_KEY_DOWN);
         e.m_keyCode = pick(keys);
@@ -189,18 +197,16 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       } else {
         gui_test::SendMouse(knob, wxEVT_LEFT_DCLICK, position(), position());
       }
-      moved =
-          knob->GetValue() != value_before || knob->GetAngle() != angle_before;
+      moved = knob->GetValue() != value_before ||
+              knob->GetAngle() != angle_before ||
+              knob->GetTurns() != turns_before;
       expected_events = moved ? 1 : 0;
       if (moved) {
         ASSERT_GT(gui_test::PaintCount(knob), paints) << where;
       }
       if (moved && !escape) {
         ASSERT_TRUE(OnDetent(knob->GetValue())) << where;
-        ASSERT_NEAR(knob->GetAngle(),
-                    knob_geometry::MappedAngle(knob->GetValueMap(),
-                                               knob->GetValue(), lo, hi),
-                    1e-12)
+        ASSERT_NEAR(knob->GetAngle(), TiedAngle(knob->GetValue()), 1e-12)
             << where;
       }
     } else if (action == 13) {
@@ -211,15 +217,12 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       const bool accepted = lo <= v && v <= hi;
       ASSERT_EQ(knob->GetValue(), accepted ? v : value_before) << where;
       if (accepted) {
-        ASSERT_NEAR(knob->GetAngle(),
-                    knob_geometry::MappedAngle(knob->GetValueMap(), v, lo, hi),
-                    1e-12)
-            << where;
+        ASSERT_NEAR(knob->GetAngle(), TiedAngle(v), 1e-12) << where;
       }
     } else if (action == 14) {
       bool continue_checks = true;
       // The settings of the further inputs, with hostile arguments.
-      switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+      switch (std::uniform_int_distribution<int>(0, 10)(random)) {
         case 0: {
           const double step_before = knob->GetStep();
           const double page_before = knob->GetPageStep();
@@ -271,10 +274,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
           }
           ASSERT_EQ(knob->GetValue(), value_before) << where;
           if (taken) {
-            ASSERT_NEAR(knob->GetAngle(),
-                        knob_geometry::MappedAngle(knob->GetValueMap(),
-                                                   value_before, lo, hi),
-                        1e-12)
+            ASSERT_NEAR(knob->GetAngle(), TiedAngle(value_before), 1e-12)
                 << where;
           }
           continue_checks = false;
@@ -296,6 +296,58 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
         case 7:
           knob->EnableValueTip(coin());
           break;
+        case 8: {
+          // Sweeps, wrap, turn counts, linear drags and their distance.
+          switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+            case 0: {
+              const double from =
+                  coin()
+                      ? pick(hostile_doubles)
+                      : std::uniform_real_distribution<double>(-7, 7)(random);
+              const double to = coin()
+                                    ? pick(hostile_doubles)
+                                    : from + pick(std::vector<double>{
+                                                 knob_geometry::kWholeTurn,
+                                                 4.71238898, 1e-3, 0, -1, 7});
+              const double min_before = knob->GetMinAngle();
+              const bool taken = knob->SetArc(from, to);
+              ASSERT_EQ(taken, knob_geometry::IsArc(from, to)) << where;
+              ASSERT_EQ(knob->GetMinAngle(), taken ? from : min_before)
+                  << where;
+              if (taken) {
+                ASSERT_NEAR(knob->GetAngle(), TiedAngle(value_before), 1e-12)
+                    << where;
+              }
+              continue_checks = false;
+              break;
+            }
+            case 1:
+              knob->SetWrap(coin());
+              break;
+            case 2:
+              knob->SetTurns(pick(
+                  std::vector<long>{0, 1, -1, std::numeric_limits<long>::max(),
+                                    std::numeric_limits<long>::min()}));
+              break;
+            case 3: {
+              const int before = knob->GetDragSensitivity();
+              const int pixels =
+                  coin() ? pick(hostile_ints)
+                         : std::uniform_int_distribution<int>(1, 400)(random);
+              knob->SetDragSensitivity(pixels);
+              ASSERT_EQ(knob->GetDragSensitivity(),
+                        pixels >= 1 ? pixels : before)
+                  << where;
+              break;
+            }
+            default:
+              knob->SetDragMode(pick(std::vector<Knob::DragMode>{
+                  Knob::DragMode::Circular, Knob::DragMode::Vertical,
+                  Knob::DragMode::Horizontal,
+                  Knob::DragMode::HorizontalVertical}));
+          }
+          break;
+        }
         case 9: {
           // Looks: an art, label styles, an origin; none moves the knob.
           switch (std::uniform_int_distribution<int>(0, 3)(random)) {
@@ -397,10 +449,7 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
       if (moved && opened) ++typed_moves;
       if (moved) {
         ASSERT_TRUE(OnDetent(knob->GetValue())) << where << " " << text;
-        ASSERT_NEAR(knob->GetAngle(),
-                    knob_geometry::MappedAngle(knob->GetValueMap(),
-                                               knob->GetValue(), lo, hi),
-                    1e-12)
+        ASSERT_NEAR(knob->GetAngle(), TiedAngle(knob->GetValue()), 1e-12)
             << where;
       }
     } else {
@@ -416,6 +465,16 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     // A drag step that turned the knob repainted it at once and set a value
     // tied to the new angle.
     const bool turned = drag_step && gui_test::PaintCount(knob) > paints;
+    // Only a wrapping knob counts crossings, and only in its own sense.
+    if (!knob->IsWrapping() && action != 14 && !escape) {
+      ASSERT_EQ(knob->GetTurns(), turns_before) << where;
+    }
+    if (knob->GetTurns() != turns_before && action != 14) {
+      ++crossings;
+      ASSERT_TRUE(knob->GetValue() != value_before || expected_events == 1 ||
+                  turned)
+          << where << ": a crossing unannounced";
+    }
     if (turned) expected_events = 1;
     turns += turned;
     accepted_values += expected_events;
@@ -438,10 +497,22 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
           (a - knob->GetMinAngle()) /
               (knob->GetMaxAngle() - knob->GetMinAngle()),
           lo, hi);
-      ASSERT_NEAR(v, mapped, 1e-12 * (hi - lo)) << where;
+      // Within the rounding of the angle, which a tiny sweep far from 0
+      // holds to fewer parts of itself (and a map's slope may multiply).
+      const double sweep = knob->GetMaxAngle() - knob->GetMinAngle();
+      const double rounding = 8 * std::numeric_limits<double>::epsilon() *
+                              std::max({std::fabs(knob->GetMinAngle()),
+                                        std::fabs(knob->GetMaxAngle()), 1.0}) /
+                              sweep;
+      ASSERT_NEAR(v, mapped, std::max(1e-12, 8 * rounding) * (hi - lo))
+          << where;
     }
     const auto& lines = knob->GetScaleLines();
-    ASSERT_EQ(lines.size(), knob->GetScaleDivision() + 1u) << where;
+    const bool whole =
+        knob_geometry::Arc{knob->GetMinAngle(), knob->GetMaxAngle()}
+            .IsWholeCircle();
+    ASSERT_EQ(lines.size(), knob->GetScaleDivision() + (whole ? 0u : 1u))
+        << where;
     for (const auto& line : lines) ASSERT_EQ(line.size(), 4u) << where;
 
     ASSERT_EQ(delivered, 0) << where << ": an event was sent, not queued";
@@ -450,8 +521,10 @@ TEST_P(RandomWalk, InvariantsHoldAfterEveryStep) {
     delivered = 0;
     if (step % 500 == 0) wxYield();
   }
-  std::printf("random walk: %lu turns, %lu values announced\n", turns,
-              accepted_values);
+  std::printf(
+      "random walk: %lu turns, %lu values announced, %lu seam "
+      "crossings\n",
+      turns, accepted_values, crossings);
   std::printf("random walk: %lu editor sessions, %lu typed values moved it\n",
               editor_sessions, typed_moves);
   EXPECT_GT(turns, steps / 50) << "the walk hardly turned the knob";

@@ -33,27 +33,28 @@ TEST(KnobSweepGeometry, ArcsTakenAndRefused) {
     bool taken;
   };
   const double denormal = std::numeric_limits<double>::denorm_min();
-  for (const Case& c : std::vector<Case>{
-           {kPi / 4, 7 * kPi / 4, true},
-           {0, kWholeTurn, true},
-           // an end written as the other plus 2 pi, rounded
-           {kPi / 6, kPi / 6 + kWholeTurn, true},
-           {-kPi, kPi, true},
-           {0, denormal, true},  // tiny, but a sweep
-           {-4 * kPi, -3 * kPi, true},
-           {1, 1, false},  // empty
-           {2, 1, false},  // reversed
-           {0, kWholeTurn + 1e-6, false},
-           {0, 7, false},
-           {kNaN, 1, false},
-           {0, kNaN, false},
-           {-kInf, 0, false},
-           {0, kInf, false},
-           {1e300, 1e300 + 1, false},  // empty once rounded
-           {-1e300, 1e300, false},
-           {-1e300, -1e300, false},
-           {denormal, denormal, false}}) {
-    EXPECT_EQ(knob_geometry::IsArc(c.lo, c.hi), c.taken) << c.lo << ", " << c.hi;
+  for (const Case& c :
+       std::vector<Case>{{kPi / 4, 7 * kPi / 4, true},
+                         {0, kWholeTurn, true},
+                         // an end written as the other plus 2 pi, rounded
+                         {kPi / 6, kPi / 6 + kWholeTurn, true},
+                         {-kPi, kPi, true},
+                         {0, denormal, true},  // tiny, but a sweep
+                         {-4 * kPi, -3 * kPi, true},
+                         {1, 1, false},  // empty
+                         {2, 1, false},  // reversed
+                         {0, kWholeTurn + 1e-6, false},
+                         {0, 7, false},
+                         {kNaN, 1, false},
+                         {0, kNaN, false},
+                         {-kInf, 0, false},
+                         {0, kInf, false},
+                         {1e300, 1e300 + 1, false},  // empty once rounded
+                         {-1e300, 1e300, false},
+                         {-1e300, -1e300, false},
+                         {denormal, denormal, false}}) {
+    EXPECT_EQ(knob_geometry::IsArc(c.lo, c.hi), c.taken)
+        << c.lo << ", " << c.hi;
   }
   EXPECT_TRUE(kCircle.IsWholeCircle());
   EXPECT_TRUE((Arc{kPi / 6, kPi / 6 + kWholeTurn}.IsWholeCircle()));
@@ -97,10 +98,9 @@ TEST(KnobSweepGeometry, ValueAndAngleOnASweep) {
                                     1};
   EXPECT_NEAR(knob_geometry::MappedValue(log, kPi, 20, 20000, kCircle),
               std::sqrt(20.0 * 20000), 1e-9);
-  EXPECT_DOUBLE_EQ(
-      knob_geometry::MappedAngle(log, std::sqrt(20.0 * 20000), 20, 20000,
-                                 kCircle),
-      kPi);
+  EXPECT_DOUBLE_EQ(knob_geometry::MappedAngle(log, std::sqrt(20.0 * 20000), 20,
+                                              20000, kCircle),
+                   kPi);
   // Far outside the arc the angle stays on it.
   EXPECT_EQ(AngleForValue(1e300, 0, 100, k270), 7 * kPi / 4);
 }
@@ -198,10 +198,10 @@ TEST(KnobSweepGeometry, LinearTurnSweepsTheArcOverItsPixels) {
   EXPECT_DOUBLE_EQ(LinearTurn(1, span, 1), span);
   EXPECT_DOUBLE_EQ(LinearTurn(1, span, 0), span);  // below 1 counts as 1
   EXPECT_GT(LinearTurn(1, span, INT_MAX), 0);
-  EXPECT_DOUBLE_EQ(LinearTurn(250, knob_geometry::kMaxAngle -
-                                       knob_geometry::kMinAngle,
-                              knob_geometry::kVerticalTravel),
-                   knob_geometry::VerticalTurn(250, 0));
+  EXPECT_DOUBLE_EQ(
+      LinearTurn(250, knob_geometry::kMaxAngle - knob_geometry::kMinAngle,
+                 knob_geometry::kVerticalTravel),
+      knob_geometry::VerticalTurn(250, 0));
 }
 
 // A shown knob with its centre at (84, 84), radius 60, range 0 to 100, in
@@ -213,8 +213,8 @@ class KnobSweep : public ::testing::Test {
                         wxSize(420, 500));
     panel = new wxPanel(frame);
     knob = new Knob;
-    ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, 0, 100, 60,
-                             wxPoint(120, 200), wxSize(168, 168)));
+    ASSERT_TRUE(knob->Create(panel, wxID_ANY, 0, 0, 100, 60, wxPoint(120, 200),
+                             wxSize(168, 168)));
     frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { ++delivered; });
     frame->Show();
     ASSERT_TRUE(
@@ -254,15 +254,12 @@ class KnobSweep : public ::testing::Test {
                    84 + static_cast<int>(std::lround(r * std::cos(angle))));
   }
   // Where an endless encoder stands.
-  double Endless() const {
-    return knob->GetTurns() * 100.0 + knob->GetValue();
-  }
+  double Endless() const { return knob->GetTurns() * 100.0 + knob->GetValue(); }
   void ExpectTied() {
     EXPECT_NEAR(knob->GetAngle(),
-                knob_geometry::MappedAngle(knob->GetValueMap(),
-                                           knob->GetValue(), 0, 100,
-                                           {knob->GetMinAngle(),
-                                            knob->GetMaxAngle()}),
+                knob_geometry::MappedAngle(
+                    knob->GetValueMap(), knob->GetValue(), 0, 100,
+                    {knob->GetMinAngle(), knob->GetMaxAngle()}),
                 1e-9);
   }
   // Real input.
@@ -449,6 +446,18 @@ TEST_F(KnobSweep, HostileRangesAndCountsStayDefined) {
   SendKey(WXK_DOWN);
   EXPECT_EQ(knob->GetTurns(), LONG_MIN);
   EXPECT_DOUBLE_EQ(knob->GetValue(), 99);
+  // A step of the whole range at a held count changes nothing, and says
+  // nothing.
+  knob->SetStep(100, 100);
+  knob->SetTurns(LONG_MAX);
+  Events();
+  SendKey(WXK_UP);
+  EXPECT_EQ(knob->GetTurns(), LONG_MAX);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 99);
+  EXPECT_EQ(Events(), 0);
+  SendKey(WXK_DOWN);
+  EXPECT_EQ(knob->GetTurns(), LONG_MAX - 1);
+  EXPECT_EQ(Events(), 1);
   // An empty range does not wrap: nothing moves, nothing counts.
   Knob* fixed = new Knob(panel, wxID_ANY, 5, 5, 5, 30);
   fixed->SetWrap();
@@ -537,7 +546,8 @@ TEST_F(KnobSweep, A270DegreeKnobShowsItsEndsAndItsMiddleOnTheScreen) {
   knob->ChangeValue(50);
   EXPECT_DOUBLE_EQ(knob->GetAngle(), kPi);
   ExpectDotOnScreen();
-  const knob_geometry::Box low = knob_geometry::IndicatorBox(84, 84, 60, kPi / 4);
+  const knob_geometry::Box low =
+      knob_geometry::IndicatorBox(84, 84, 60, kPi / 4);
   const knob_geometry::Box high =
       knob_geometry::IndicatorBox(84, 84, 60, 7 * kPi / 4);
   EXPECT_EQ(low.y, high.y);
@@ -566,8 +576,9 @@ TEST_F(KnobSweep, AWholeCircleDraggedTwiceRoundAndBackOnceCountsItsTurns) {
     from = to;
     PointAt(to);
     ASSERT_TRUE(gui_test::WaitFor(
-        [&] { return std::fabs(Endless() - (50 + swept / kWholeTurn * 100)) <
-                     1e-6; },
+        [&] {
+          return std::fabs(Endless() - (50 + swept / kWholeTurn * 100)) < 1e-6;
+        },
         1000))
         << "after motion " << i << ": turns " << knob->GetTurns() << ", value "
         << knob->GetValue() << ", swept " << swept;
@@ -617,8 +628,8 @@ TEST_F(KnobSweep, AShorterSweepWrapsAcrossItsGapUnderARealDrag) {
   // Clockwise by 60 degrees in steps of 10: past the maximum and across
   // the gap to the far side.
   for (int i = 1; i <= 6; ++i) {
-    const wxPoint to = At(knob_geometry::AngleForValue(90, 0, 100, k270) +
-                          i * kPi / 18);
+    const wxPoint to =
+        At(knob_geometry::AngleForValue(90, 0, 100, k270) + i * kPi / 18);
     swept += *knob_geometry::SweptAngle(84, 84, from.x, from.y, to.x, to.y);
     from = to;
     PointAt(to);
@@ -640,11 +651,11 @@ TEST_F(KnobSweep, LinearDragsReachTheEndsAfterTheirSensitivity) {
     Knob::DragMode mode;
     int dx, dy;  // one pixel's step
   };
-  for (const Case& c : std::vector<Case>{
-           {Knob::DragMode::Horizontal, 1, 0},
-           {Knob::DragMode::HorizontalVertical, 1, 0},
-           {Knob::DragMode::HorizontalVertical, 0, -1},
-           {Knob::DragMode::Vertical, 0, -1}}) {
+  for (const Case& c :
+       std::vector<Case>{{Knob::DragMode::Horizontal, 1, 0},
+                         {Knob::DragMode::HorizontalVertical, 1, 0},
+                         {Knob::DragMode::HorizontalVertical, 0, -1},
+                         {Knob::DragMode::Vertical, 0, -1}}) {
     knob->SetDragMode(c.mode);
     knob->ChangeValue(0);
     const wxPoint start(84, 84);

@@ -338,3 +338,98 @@ TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kSweeps[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="sweeps">
+    <object class="Knob" name="gain">
+      <pos>0,0</pos><arc> 45 , 315 </arc>
+      <dragmode>horizontal</dragmode><sensitivity>100</sensitivity>
+    </object>
+    <object class="Knob" name="phase">
+      <pos>200,0</pos><arc>0,360</arc><wrap>1</wrap><dragmode>both</dragmode>
+    </object>
+    <object class="Knob" name="plain">
+      <pos>0,200</pos>
+    </object>
+    <object class="Knob" name="bad-empty">
+      <pos>200,200</pos><arc>90,90</arc><wrap>yes</wrap>
+      <sensitivity>0</sensitivity>
+    </object>
+    <object class="Knob" name="bad-wide">
+      <pos>400,0</pos><arc>0,361</arc><sensitivity>2.5</sensitivity>
+    </object>
+    <object class="Knob" name="bad-text">
+      <pos>400,200</pos><arc>45</arc>
+    </object>
+    <object class="Knob" name="bad-reversed">
+      <pos>600,0</pos><arc>315,45</arc>
+    </object>
+    <object class="Knob" name="bad-nan">
+      <pos>600,200</pos><arc>nan,inf</arc>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcSweeps, SweepsWrapAndLinearDragsAreReadAndMalformedOnesReported) {
+  RecordingResource resource;
+  resource.InitAllHandlers();
+  resource.AddHandler(new KnobXmlHandler);
+  wxMemoryInputStream stream(kSweeps, sizeof kSweeps - 1);
+  ASSERT_TRUE(resource.LoadDocument(new wxXmlDocument(stream), "sweeps.xrc"));
+  auto* frame =
+      new wxFrame(nullptr, wxID_ANY, "sweeps", wxPoint(0, 0), wxSize(800, 500));
+  wxPanel* panel = resource.LoadPanel(frame, "sweeps");
+  ASSERT_NE(panel, nullptr);
+  const auto knob = [&](const char* name) {
+    Knob* k = XRCCTRL(*panel, name, Knob);
+    EXPECT_NE(k, nullptr) << name;
+    return k;
+  };
+  constexpr double kPi = 3.141592653589793;
+  Knob* gain = knob("gain");
+  ASSERT_TRUE(gain);
+  EXPECT_DOUBLE_EQ(gain->GetMinAngle(), kPi / 4);
+  EXPECT_DOUBLE_EQ(gain->GetMaxAngle(), 7 * kPi / 4);
+  EXPECT_EQ(gain->GetDragMode(), Knob::DragMode::Horizontal);
+  EXPECT_EQ(gain->GetDragSensitivity(), 100);
+  EXPECT_FALSE(gain->IsWrapping());
+  Knob* phase = knob("phase");
+  ASSERT_TRUE(phase);
+  EXPECT_EQ(phase->GetMinAngle(), 0);
+  EXPECT_DOUBLE_EQ(phase->GetMaxAngle(), 2 * kPi);
+  EXPECT_TRUE(phase->IsWrapping());
+  EXPECT_EQ(phase->GetDragMode(), Knob::DragMode::HorizontalVertical);
+  EXPECT_EQ(phase->GetScaleLines().size(), 10u);  // none drawn twice
+  Knob* plain = knob("plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->GetMinAngle(), knob_geometry::kMinAngle);
+  EXPECT_EQ(plain->GetDragSensitivity(), knob_geometry::kVerticalTravel);
+  // Each malformed one: reported, and the default kept.
+  for (const char* name :
+       {"bad-empty", "bad-wide", "bad-text", "bad-reversed", "bad-nan"}) {
+    Knob* bad = knob(name);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->GetMinAngle(), knob_geometry::kMinAngle) << name;
+    EXPECT_EQ(bad->GetMaxAngle(), knob_geometry::kMaxAngle) << name;
+    EXPECT_EQ(bad->GetDragSensitivity(), knob_geometry::kVerticalTravel);
+    EXPECT_FALSE(bad->IsWrapping());
+  }
+  std::vector<std::string> expected = {
+      "bad-empty arc",    "bad-empty wrap",       "bad-empty sensitivity",
+      "bad-wide arc",     "bad-wide sensitivity", "bad-text arc",
+      "bad-reversed arc", "bad-nan arc"};
+  for (const std::string& e : expected) {
+    bool found = false;
+    for (const std::string& r : resource.errors)
+      found = found || r.rfind(e + ":", 0) == 0;
+    EXPECT_TRUE(found) << e;
+  }
+  EXPECT_EQ(resource.errors.size(), expected.size());
+  frame->Destroy();
+  gui_test::Pump(20);
+}
+
+}  // namespace
