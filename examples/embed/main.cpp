@@ -14,6 +14,11 @@
 // (beside the program; scripts/make-filmstrip.py draws it); and a level
 // knob in the arc art with the range's ends under it. Each draws its label
 // and value under the disc itself.
+//
+// The third row shows sweeps: a gain knob on 270 degrees; a phase knob on
+// the whole circle that wraps round; and a tuning knob that wraps and
+// counts its turns, an endless encoder whose frequency is the base plus
+// the turns times the span plus the value.
 #include <knob.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -84,6 +89,41 @@ class EmbedFrame : public wxFrame {
     for (Knob* knob : {pan, drive, level})
       looks->Add(knob, 0, wxALL | wxALIGN_BOTTOM, 10);
 
+    // Sweeps: 270 degrees open at the bottom, the whole circle, and an
+    // endless tuning knob that counts turns.
+    constexpr double kPi = 3.141592653589793;
+    auto* gain = new Knob(panel, wxID_ANY, -6.0, -60.0, 12.0, 32, labels);
+    gain->SetArc(kPi / 4, 7 * kPi / 4);
+    gain->SetLabel("Gain");
+    gain->SetValueFormat("%+.0f dB");
+    gain->SetMidValue(-12.0);
+    auto* phase = new Knob(panel, wxID_ANY, 90.0, 0.0, 360.0, 32, labels);
+    phase->SetArc(0, 2 * kPi);
+    phase->SetWrap();
+    phase->SetLabel("Phase");
+    phase->SetValueFormat(wxString::FromUTF8("%.0f\xc2\xb0"));
+    phase->SetScaleDivision(12);
+    phase->SetArtProvider(new KnobArcArt);
+    phase->EnableKeyboard();
+    tuning = new Knob(panel, wxID_ANY, 0.0, 0.0, kTuningSpan, 32,
+                      wxBORDER_NONE | KNOB_LABEL);
+    tuning->SetArc(0, 2 * kPi);
+    tuning->SetWrap();
+    tuning->SetLabel("Tuning");
+    tuning->SetScaleDivision(20);
+    tuning->EnableKeyboard();
+    tuning->EnableWheel();
+    tuning->SetStep(1.0, 10.0);  // kHz
+    tuning_label = new wxStaticText(panel, wxID_ANY, "");
+    ShowTuning();
+    auto* sweeps = new wxBoxSizer(wxHORIZONTAL);
+    for (Knob* knob : {gain, phase})
+      sweeps->Add(knob, 0, wxALL | wxALIGN_BOTTOM, 10);
+    auto* tuner = new wxBoxSizer(wxVERTICAL);
+    tuner->Add(tuning, 0, wxALIGN_CENTER_HORIZONTAL);
+    tuner->Add(tuning_label, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 4);
+    sweeps->Add(tuner, 0, wxALL | wxALIGN_BOTTOM, 10);
+
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     for (auto [knob, label] :
          {std::make_pair<wxWindow*, wxWindow*>(balance, balance_label),
@@ -97,6 +137,7 @@ class EmbedFrame : public wxFrame {
     auto* rows = new wxBoxSizer(wxVERTICAL);
     rows->Add(columns);
     rows->Add(looks, 0, wxALIGN_CENTER_HORIZONTAL);
+    rows->Add(sweeps, 0, wxALIGN_CENTER_HORIZONTAL);
     panel->SetSizer(rows);
     rows->SetSizeHints(this);
   }
@@ -111,12 +152,26 @@ class EmbedFrame : public wxFrame {
           wxString::Format("volume %.1f", volume->GetValue()));
     else if (event.GetId() == frequency->GetId())
       frequency_label->SetLabel(frequency->GetValueText());
+    else if (event.GetId() == tuning->GetId())
+      ShowTuning();
     // The labels' widths changed.
     balance_label->GetParent()->Layout();
   }
 
+  // The tuning knob's frequency: each turn of the knob is 100 kHz.
+  static constexpr double kTuningBase = 87500.0;  // kHz
+  static constexpr double kTuningSpan = 100.0;
+  void ShowTuning() {
+    const double khz = kTuningBase +
+                       static_cast<double>(tuning->GetTurns()) * kTuningSpan +
+                       tuning->GetValue();
+    tuning_label->SetLabel(wxString::Format("%.2f MHz", khz / 1000));
+  }
+
   Knob* balance;
   Knob* volume;
+  Knob* tuning;
+  wxStaticText* tuning_label;
   Knob* frequency;
   wxStaticText* balance_label;
   wxStaticText* volume_label;
