@@ -304,19 +304,20 @@ knob_geometry::Position Knob::StepTo(double count, bool page,
   };
   if (!Wraps() || (lo <= target && target <= hi))
     return At(Detent(in_range(std::clamp(target, lo, std::max(lo, hi)))));
+  const auto across = [&](double v, long crossings) {
+    Position p = At(v);
+    p.turns = crossings;
+    return Canonical(p);
+  };
   const Wrapped w = WrapInto(target, lo, hi);
-  Position p = Canonical({0, Nearest(in_range(w.x)), w.spans});
+  const Position p = across(Nearest(in_range(w.x)), w.spans);
   // Snapped back onto the end it stands at: one detent on, across the seam.
   if (p.turns == 0 && p.value == value) {
     const bool up = target > hi;
-    p = Canonical({0,
-                   NextDetent(up ? min_value : max_value, up, interval,
-                              min_value, max_value),
-                   up ? 1 : -1});
+    return across(NextDetent(up ? min_value : max_value, up, interval,
+                             min_value, max_value),
+                  up ? 1 : -1);
   }
-  const long crossings = p.turns;
-  p = At(p.value);
-  p.turns = crossings;
   return p;
 }
 

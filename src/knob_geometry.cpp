@@ -23,23 +23,23 @@ constexpr double kQuarterTurn = 1.5707963267948966;  // pi/2
 
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
+// How far from a whole turn a sweep written as "a, a + 2 pi" may land: a
+// few units in the last place of its largest angle.
+double TurnRounding(double min_angle, double max_angle) {
+  return 8 * std::numeric_limits<double>::epsilon() *
+         std::max({std::fabs(min_angle), std::fabs(max_angle), kWholeTurn});
+}
+
 }  // namespace
 
 bool Arc::IsWholeCircle() const {
-  const double rounding =
-      8 * std::numeric_limits<double>::epsilon() *
-      std::max({std::fabs(min_angle), std::fabs(max_angle), kWholeTurn});
-  return Span() >= kWholeTurn - rounding;
+  return Span() >= kWholeTurn - TurnRounding(min_angle, max_angle);
 }
 
 bool IsArc(double min_angle, double max_angle) {
   if (!std::isfinite(min_angle) || !std::isfinite(max_angle)) return false;
   const double span = max_angle - min_angle;
-  // "a + 2 pi" may round a unit or two past a whole turn from a.
-  const double rounding =
-      8 * std::numeric_limits<double>::epsilon() *
-      std::max({std::fabs(min_angle), std::fabs(max_angle), kWholeTurn});
-  return span > 0 && span <= kWholeTurn + rounding;
+  return span > 0 && span <= kWholeTurn + TurnRounding(min_angle, max_angle);
 }
 
 long SaturatingAdd(long a, long b) {

@@ -70,6 +70,33 @@ bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {
 
 void DeliverQueued() { wxTheApp->ProcessPendingEvents(); }
 
+bool Ink(const wxImage& image, int x, int y) {
+  return image.GetRed(x, y) < 160 && image.GetGreen(x, y) < 160 &&
+         image.GetBlue(x, y) < 160;
+}
+
+bool InkNear(const wxImage& image, int x, int y) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (Ink(image, x + dx, y + dy)) return true;
+  return false;
+}
+
+::testing::AssertionResult DotOnScreen(wxWindow* window,
+                                       const knob_geometry::Box& dot) {
+  const wxImage image = GrabScreen(window->GetScreenRect());
+  if (!image.IsOk()) return ::testing::AssertionFailure() << "no screen read";
+  const int cy = dot.y + dot.height / 2;
+  if (!InkNear(image, dot.x, cy))
+    return ::testing::AssertionFailure() << "no dot's left edge at " << dot.x;
+  if (!InkNear(image, dot.x + dot.width, cy))
+    return ::testing::AssertionFailure()
+           << "no dot's right edge at " << dot.x + dot.width;
+  if (Ink(image, dot.x + dot.width / 2, cy))
+    return ::testing::AssertionFailure() << "the dot's centre is not white";
+  return ::testing::AssertionSuccess();
+}
+
 int PaintCount(const wxWindow* window) {
   const auto it = g_paints.find(window);
   return it == g_paints.end() ? 0 : it->second;

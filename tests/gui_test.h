@@ -3,6 +3,7 @@
 #ifndef GUI_TEST_H
 #define GUI_TEST_H
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <string>
+
+#include "knob_geometry.h"
 
 namespace gui_test {
 
@@ -38,6 +41,17 @@ void TurnWheel(int notches);
 // The pixels of a rectangle of the screen, read from the X server itself
 // (through Wine's screen DC on Windows).
 wxImage GrabScreen(const wxRect& rect);
+
+// Whether the pixel at (x, y) is dark ink (every channel below 160), and
+// whether it or one of its eight neighbours is.
+bool Ink(const wxImage& image, int x, int y);
+bool InkNear(const wxImage& image, int x, int y);
+
+// Whether an indicator dot whose box is `dot`, in `window`'s client
+// coordinates, shows on the screen: its outline at the left and the right
+// of the box, white in its middle.
+::testing::AssertionResult DotOnScreen(wxWindow* window,
+                                       const knob_geometry::Box& dot);
 
 // Takes the mouse from whichever window holds it, as another program or a
 // message box would: the toolkit reports a lost capture to that window.

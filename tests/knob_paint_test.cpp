@@ -18,6 +18,9 @@
 
 namespace {
 
+using gui_test::Ink;
+using gui_test::InkNear;
+
 using Lines = std::vector<std::vector<int>>;
 
 Lines Ticks(int cx, int cy, int radius) {
@@ -118,20 +121,9 @@ class KnobPixels : public ::testing::Test {
     memory.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
   }
-  static bool Ink(const wxImage& image, int x, int y) {
-    return image.GetRed(x, y) < 160 && image.GetGreen(x, y) < 160 &&
-           image.GetBlue(x, y) < 160;
-  }
   static bool White(const wxImage& image, int x, int y) {
     return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 &&
            image.GetBlue(x, y) == 255;
-  }
-  // Ink at (x, y) or at one of its eight neighbours.
-  static bool InkNear(const wxImage& image, int x, int y) {
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (Ink(image, x + dx, y + dy)) return true;
-    return false;
   }
   // The dark pixels strictly inside the disc, away from its outline.
   static std::vector<wxPoint> InkInsideDisc(const wxImage& image) {

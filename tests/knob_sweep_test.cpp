@@ -271,24 +271,8 @@ class KnobSweep : public ::testing::Test {
   // at the left and right of its box, white in its middle.
   void ExpectDotOnScreen() {
     gui_test::Pump(60);
-    const wxImage image = gui_test::GrabScreen(knob->GetScreenRect());
-    ASSERT_TRUE(image.IsOk());
-    const knob_geometry::Box b =
-        knob_geometry::IndicatorBox(84, 84, 60, knob->GetAngle());
-    const int cy = b.y + b.height / 2;
-    EXPECT_TRUE(InkNear(image, b.x, cy)) << "dot's left edge at " << b.x;
-    EXPECT_TRUE(InkNear(image, b.x + b.width, cy)) << "dot's right edge";
-    EXPECT_FALSE(Ink(image, b.x + b.width / 2, cy)) << "dot's white centre";
-  }
-  static bool Ink(const wxImage& image, int x, int y) {
-    return image.GetRed(x, y) < 160 && image.GetGreen(x, y) < 160 &&
-           image.GetBlue(x, y) < 160;
-  }
-  static bool InkNear(const wxImage& image, int x, int y) {
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (Ink(image, x + dx, y + dy)) return true;
-    return false;
+    EXPECT_TRUE(gui_test::DotOnScreen(
+        knob, knob_geometry::IndicatorBox(84, 84, 60, knob->GetAngle())));
   }
 
   wxUIActionSimulator sim;

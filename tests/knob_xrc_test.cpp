@@ -12,6 +12,7 @@
 #include <wx/xml/xml.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,25 @@ class RecordingResource : public wxXmlResource {
     errors.push_back((where + ": " + message).ToStdString());
   }
 };
+
+// The resource text `xrc`, read with the knob's handler, and its panel
+// `name` in a new frame of `size`, shown; null (and no frame) when either
+// does not load. The frame is the panel's parent.
+wxPanel* ShowPanel(RecordingResource& resource, const char* xrc,
+                   const char* name, const wxSize& size) {
+  resource.InitAllHandlers();
+  resource.AddHandler(new KnobXmlHandler);
+  wxMemoryInputStream stream(xrc, std::strlen(xrc));
+  if (!resource.LoadDocument(new wxXmlDocument(stream), name)) return nullptr;
+  auto* frame = new wxFrame(nullptr, wxID_ANY, name, wxPoint(0, 0), size);
+  wxPanel* panel = resource.LoadPanel(frame, name);
+  if (!panel) {
+    frame->Destroy();
+    return nullptr;
+  }
+  frame->Show();
+  return panel;
+}
 
 class KnobXrc : public ::testing::Test {
  protected:
@@ -288,15 +308,9 @@ TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
                  0, 0);
   wxMemoryFSHandler::AddFile("knob-xrc-strip.png", strip, wxBITMAP_TYPE_PNG);
   RecordingResource resource;
-  resource.InitAllHandlers();
-  resource.AddHandler(new KnobXmlHandler);
-  wxMemoryInputStream stream(kLooks, sizeof kLooks - 1);
-  ASSERT_TRUE(resource.LoadDocument(new wxXmlDocument(stream), "looks.xrc"));
-  auto* frame =
-      new wxFrame(nullptr, wxID_ANY, "looks", wxPoint(0, 0), wxSize(500, 500));
-  wxPanel* panel = resource.LoadPanel(frame, "looks");
+  wxPanel* panel = ShowPanel(resource, kLooks, "looks", wxSize(500, 500));
   ASSERT_NE(panel, nullptr);
-  frame->Show();
+  wxWindow* frame = panel->GetParent();
   gui_test::Pump(100);
   // Named after the resource, as every control is.
   auto* pan = dynamic_cast<Knob*>(panel->FindWindow("pan"));
@@ -375,14 +389,9 @@ const char kSweeps[] = R"(<?xml version="1.0"?>
 
 TEST(KnobXrcSweeps, SweepsWrapAndLinearDragsAreReadAndMalformedOnesReported) {
   RecordingResource resource;
-  resource.InitAllHandlers();
-  resource.AddHandler(new KnobXmlHandler);
-  wxMemoryInputStream stream(kSweeps, sizeof kSweeps - 1);
-  ASSERT_TRUE(resource.LoadDocument(new wxXmlDocument(stream), "sweeps.xrc"));
-  auto* frame =
-      new wxFrame(nullptr, wxID_ANY, "sweeps", wxPoint(0, 0), wxSize(800, 500));
-  wxPanel* panel = resource.LoadPanel(frame, "sweeps");
+  wxPanel* panel = ShowPanel(resource, kSweeps, "sweeps", wxSize(800, 500));
   ASSERT_NE(panel, nullptr);
+  wxWindow* frame = panel->GetParent();
   const auto knob = [&](const char* name) {
     Knob* k = XRCCTRL(*panel, name, Knob);
     EXPECT_NE(k, nullptr) << name;
