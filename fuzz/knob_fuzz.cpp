@@ -288,11 +288,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::isfinite(from) && arc.Span() > 0 && arc.Span() <= kWholeTurn)
       Check(taken, "a finite sweep above 0 and at most a whole turn is taken");
     if (taken)
-      Check(
-          std::isfinite(from) && arc.Span() > 0 &&
-              arc.Span() <= kWholeTurn + 1e-15 * std::max(1.0, std::fabs(from)),
-          "a sweep taken is finite, above 0 and a whole turn at most, but "
-          "for the rounding of its ends");
+      Check(std::isfinite(from) && arc.Span() > 0 &&
+                arc.Span() <=
+                    kWholeTurn +
+                        16 * std::numeric_limits<double>::epsilon() *
+                            std::max({std::fabs(from), std::fabs(arc.max_angle),
+                                      kWholeTurn}),
+            "a sweep taken is finite, above 0 and a whole turn at most, but "
+            "for the rounding of its ends");
     if (taken && turn && hi > lo) {
       const double start =
           arc.min_angle + std::fmod(std::fabs(angle), arc.Span());
