@@ -2,9 +2,10 @@
 # Runs a command on a virtual X server of its own (Xvfb on the first free
 # display, chosen by the server itself), so that tests that move the pointer
 # and take the keyboard can run side by side. Exits with the command's status.
+# KNOB_X_SCREEN sets the screen (1024x768x24 unless set).
 set -euo pipefail
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${KNOB_X_SCREEN:-1024x768x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 cleanup() {
   kill "$server" 2>/dev/null || true

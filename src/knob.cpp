@@ -173,11 +173,15 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
 
 void Knob::SetValue(double v) {
   if (!(min_value <= v && v <= max_value)) return;
+  Store(v);
+  // The indicator stays, but a value drawn as text follows.
+  RefreshLabels(KNOB_VALUE_LABEL);
+}
+
+void Knob::Store(double v) {
   value = v;
   KnobAccess::ValueChanged(*this);
   Post(myEVT_KNOB_UPDATED);
-  // The indicator stays, but a value drawn as text follows.
-  RefreshLabels(KNOB_VALUE_LABEL);
 }
 
 void Knob::RefreshLabels(long styles) {
@@ -199,12 +203,23 @@ void Knob::Post(wxEventType type) {
 void Knob::ChangeValue(double v) {
   if (!(min_value <= v && v <= max_value)) return;
   const knob_geometry::Position p = At(v);
+  // The same value (of the same sign) changes nothing and paints nothing.
+  if (p.angle == angle && p.value == value &&
+      std::signbit(p.value) == std::signbit(value))
+    return;
+  const KnobPaint before = GetPaint();
   angle = p.angle;
   value = p.value;
   KnobAccess::ValueChanged(*this);
   FollowTip();
-  Refresh(false, nullptr);
-  Update();
+  RefreshChange(before);
+}
+
+void Knob::RefreshChange(const KnobPaint& before) {
+  if (!GetHandle()) return;
+  const wxRegion region = art->GetChangedRegion(before, GetPaint());
+  for (wxRegionIterator box(region); box; ++box)
+    RefreshRect(box.GetRect(), false);
 }
 
 bool Knob::SetValueFormat(const wxString& format) {
@@ -230,7 +245,8 @@ void Knob::SetLabel(const wxString& label) {
 
 void Knob::TurnTo(double v) {
   if (std::isnan(v) || !(min_value <= max_value)) return;
-  Gesture(At(Nearest(std::clamp(v, min_value, max_value))));
+  // Painted by the toolkit's next pass, as a change from code is.
+  Gesture(At(Nearest(std::clamp(v, min_value, max_value))), false);
 }
 
 void Knob::SetStep(double step, double page) {
@@ -402,18 +418,22 @@ bool Knob::AcceptsFocusFromKeyboard() const {
 }
 
 void Knob::SetDiscColour(const wxColour& colour) {
+  if (colour == disc_colour) return;
   disc_colour = colour;
   Refresh(false, nullptr);
 }
 
 void Knob::SetAccentColour(const wxColour& colour) {
+  if (colour == accent_colour) return;
   accent_colour = colour;
   Refresh(false, nullptr);
 }
 
 void Knob::SetOrigin(double v) {
   if (std::isnan(v) || !(min_value <= max_value)) return;
-  origin = std::clamp(v, min_value, max_value);
+  const double at = std::clamp(v, min_value, max_value);
+  if (origin == at) return;
+  origin = at;
   Refresh(false, nullptr);
 }
 
@@ -854,7 +874,16 @@ void Knob::OnCharHook(wxKeyEvent& event) {
 // The road of every change a user makes
 // ---------------------------------------------------------------------------
 
-void Knob::Apply(const knob_geometry::Position& p) {
+void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
+  if (!at_once) {
+    const KnobPaint before = GetPaint();
+    angle = p.angle;
+    turns = knob_geometry::SaturatingAdd(turns, p.turns);
+    Store(p.value);
+    FollowTip();
+    RefreshChange(before);
+    return;
+  }
   angle = p.angle;
   turns = knob_geometry::SaturatingAdd(turns, p.turns);
   SetValue(p.value);
@@ -863,19 +892,19 @@ void Knob::Apply(const knob_geometry::Position& p) {
   Update();
 }
 
-bool Knob::Gesture(const knob_geometry::Position& p) {
+bool Knob::Gesture(const knob_geometry::Position& p, bool at_once) {
   if (!Changes(p)) return false;
   // During a drag a key or a notch belongs to the drag's own gesture.
-  if (IsDragging()) return Go(p);
+  if (IsDragging()) return Go(p, at_once);
   Post(myEVT_KNOB_BEGIN);
-  Apply(p);
+  Apply(p, at_once);
   Post(myEVT_KNOB_END);
   return true;
 }
 
-bool Knob::Go(const knob_geometry::Position& p) {
+bool Knob::Go(const knob_geometry::Position& p, bool at_once) {
   if (!Changes(p)) return false;
-  Apply(p);
+  Apply(p, at_once);
   return true;
 }
 

@@ -200,6 +200,12 @@ class Knob : public wxControl {
   // Sets the value from code: accepts what SetValue accepts, moves the
   // indicator to the value's angle and repaints, but queues no event, so a
   // program can set the knob from its model without hearing its own echo.
+  // The repaint is left to the toolkit's next pass, as wx's own controls
+  // leave theirs: a host may move hundreds of knobs at every frame, and
+  // many changes before that pass paint once, with the last value. It
+  // repaints only what the art says the change touched (KnobArt::
+  // GetChangedRegion), nothing when the picture stays as it was; a value
+  // equal to the current one changes nothing at all.
   void ChangeValue(double v);
 
   // The value units of one small step (arrow keys, a wheel notch) and of one
@@ -429,6 +435,14 @@ class Knob : public wxControl {
 
   // Tab reaches the knob only with the keyboard enabled.
   bool AcceptsFocusFromKeyboard() const override;
+  // The system's font and colours, as a custom control takes them: wxGTK's
+  // wxControl would ask GTK's style machinery for them at every call, and
+  // every paint asks several times (hundreds of knobs painting at every
+  // frame spent most of their time there); the system settings keep them
+  // and follow a theme change.
+  wxVisualAttributes GetDefaultAttributes() const override {
+    return GetClassDefaultAttributes(GetWindowVariant());
+  }
 
  protected:
   wxSize DoGetBestSize() const override;
@@ -506,13 +520,20 @@ class Knob : public wxControl {
   void TurnTo(double v);
 
   // The one road of every user's change: moves angle and value together,
-  // queues the event through SetValue and repaints at once.
-  void Apply(const knob_geometry::Position& p);
+  // queues the event through SetValue and repaints at once; without
+  // `at_once` (an assistive client's setting) it leaves the repaint of what
+  // changed to the toolkit's next pass.
+  void Apply(const knob_geometry::Position& p, bool at_once = true);
   // Apply unless the knob already stands at `p`; tells whether it moved.
-  bool Go(const knob_geometry::Position& p);
+  bool Go(const knob_geometry::Position& p, bool at_once = true);
   // Go as an edit of its own, between myEVT_KNOB_BEGIN and myEVT_KNOB_END
   // (within a drag, as part of the drag's edit).
-  bool Gesture(const knob_geometry::Position& p);
+  bool Gesture(const knob_geometry::Position& p, bool at_once = true);
+  // Stores the value, tells assistive technology and queues the update.
+  void Store(double v);
+  // Invalidates what the art says changed since `before` (nothing when
+  // nothing on the screen did), for the toolkit's next pass to paint.
+  void RefreshChange(const KnobPaint& before);
   // Queues an event of `type` with the knob's id.
   void Post(wxEventType type);
   // Where the knob stands for value `v`.

@@ -4,8 +4,10 @@
 
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
@@ -33,6 +35,16 @@ wxColour Mix(const wxColour& a, const wxColour& b, double t) {
   };
   return wxColour(channel(a.Red(), b.Red()), channel(a.Green(), b.Green()),
                   channel(a.Blue(), b.Blue()));
+}
+
+// The value's label line, when its text changed between two paints.
+void AddValueLabel(wxRegion& region, const KnobPaint& before,
+                   const KnobPaint& after, int square = -1) {
+  if ((after.style & KNOB_VALUE_LABEL) &&
+      before.value_text != after.value_text) {
+    const wxRect box = KnobArt::ValueLabelBox(after, square);
+    if (!box.IsEmpty()) region.Union(box);
+  }
 }
 
 double Luminance(const wxColour& c) {
@@ -92,6 +104,37 @@ wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
 bool KnobArt::HitTest(const KnobPaint& paint, const wxPoint& point) const {
   return knob_geometry::IsInside(paint.centre.x, paint.centre.y, paint.radius,
                                  point.x, point.y);
+}
+
+wxRegion KnobArt::GetChangedRegion(const KnobPaint&,
+                                   const KnobPaint& after) const {
+  return wxRegion(after.rect);
+}
+
+bool KnobArt::SameButValue(const KnobPaint& a, const KnobPaint& b) {
+  return a.rect == b.rect && a.centre == b.centre && a.radius == b.radius &&
+         a.min_angle == b.min_angle && a.max_angle == b.max_angle &&
+         a.origin_part == b.origin_part && a.label == b.label &&
+         a.min_text == b.min_text && a.max_text == b.max_text &&
+         a.ticks == b.ticks && a.foreground == b.foreground &&
+         a.disc == b.disc && a.accent == b.accent &&
+         a.background == b.background && a.enabled == b.enabled &&
+         a.focused == b.focused && a.dragging == b.dragging &&
+         a.style == b.style && a.scale_factor == b.scale_factor &&
+         a.line_height == b.line_height && a.knob == b.knob;
+}
+
+wxRect KnobArt::ValueLabelBox(const KnobPaint& paint, int square) {
+  if (!(paint.style & KNOB_VALUE_LABEL)) return wxRect();
+  const int h = paint.line_height;
+  const int gap = LineGap(h);
+  const int side = square >= 0 ? square : knob_geometry::BestSide(paint.radius);
+  // As DrawLabels places it: the last line, under the square.
+  const int lines_above = LabelLines(paint.style) - 1;
+  const int y =
+      paint.centre.y + side - side / 2 + gap + lines_above * (h + gap);
+  return wxRect(paint.rect.x, y - gap, paint.rect.width, h + 2 * gap)
+      .Intersect(paint.rect);
 }
 
 void KnobArt::DrawCircleIn(wxDC& dc, int x, int y, int diameter) {
@@ -213,15 +256,67 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   DrawLabels(dc, paint);
 }
 
+wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
+                                          const KnobPaint& after) const {
+  if (!SameButValue(before, after)) return wxRegion(after.rect);
+  wxRegion region;
+  const auto dot = [](const KnobPaint& p) {
+    return knob_geometry::IndicatorBox(p.centre.x, p.centre.y, p.radius,
+                                       p.angle);
+  };
+  const knob_geometry::Box a = dot(before);
+  const knob_geometry::Box b = dot(after);
+  if (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height) {
+    // Both dots in one box, each with its outline's pen and the edge's
+    // antialiasing: the disc, painted again inside it, covers the old one.
+    // One box rather than two: GTK keeps one update region for the whole
+    // top-level window and merges every box into it at a cost that grows
+    // with the boxes already there, and two overlapping squares make three.
+    const wxRect old_dot(a.x, a.y, a.width, a.height);
+    const wxRect new_dot(b.x, b.y, b.width, b.height);
+    region.Union(old_dot.Union(new_dot).Inflate(2));
+  }
+  AddValueLabel(region, before, after);
+  return region;
+}
+
 // ---------------------------------------------------------------------------
 // The flat arc
 // ---------------------------------------------------------------------------
+
+// The pictures of the track, kept by an art and shared with its clones.
+struct KnobArcArt::TrackCache {
+  struct Entry {
+    int radius = 0;
+    int width = 0;
+    double min_angle = 0;
+    double max_angle = 0;
+    double scale = 1;
+    wxColour track, disc;
+    // A picture for a DC that draws without a graphics context (GDI) is
+    // opaque, made on the background; one for a graphics context keeps its
+    // alpha and stands on whatever the window shows.
+    bool opaque = false;
+    wxColour background;
+    wxBitmap bitmap;
+    unsigned long used = 0;
+  };
+  std::vector<Entry> entries;
+  unsigned long clock = 0;
+  // The last track colour chosen, and what it was chosen for.
+  wxColour track_for, track_text, track_value, track_colour;
+};
 
 void KnobArcArt::SetThickness(double part_of_radius) {
   if (part_of_radius >= 0.02 && part_of_radius <= 1) thickness = part_of_radius;
 }
 
 KnobArcArt::Colours KnobArcArt::ColoursFor(const KnobPaint& paint) {
+  return ColoursFor(paint, nullptr);
+}
+
+KnobArcArt::Colours KnobArcArt::ColoursFor(const KnobPaint& paint,
+                                           TrackCache* memo) {
   Colours c;
   const wxColour back = paint.background.IsOk()
                             ? paint.background
@@ -239,99 +334,262 @@ KnobArcArt::Colours KnobArcArt::ColoursFor(const KnobPaint& paint) {
                 ? paint.accent
                 : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
   c.pointer = paint.foreground.IsOk() ? paint.foreground : text;
+  // The search below costs more than the rest of a paint: the last one is
+  // kept, as knobs of one look ask for the same track again and again.
+  if (memo && memo->track_for.IsOk() && memo->track_for == back &&
+      memo->track_text == text && memo->track_value == c.value) {
+    c.track = memo->track_colour;
+    return c;
+  }
+  c.track = TrackColour(back, text, c.value);
+  if (memo) {
+    memo->track_for = back;
+    memo->track_text = text;
+    memo->track_value = c.value;
+    memo->track_colour = c.track;
+  }
+  return c;
+}
+
+wxColour KnobArcArt::TrackColour(const wxColour& back, const wxColour& text,
+                                 const wxColour& value) {
   // The track: the grey nearest to the background that shows on it (1.3:1)
   // and stands 3:1 from the value arc, so that the arc reads against it in
   // any theme: beside a mid-tone accent that is a dark grey in a light
   // theme and a light one in a dark theme.
   double best = 0;
+  wxColour track;
   for (const wxColour& towards : {text, *wxWHITE, *wxBLACK}) {
     for (int i = 1; i <= 40; ++i) {
       const wxColour t = Mix(back, towards, i / 40.0);
       const double from_back = Contrast(t, back);
-      if (from_back < 1.3 || Contrast(t, c.value) < 3) continue;
+      if (from_back < 1.3 || Contrast(t, value) < 3) continue;
       if (best == 0 || from_back < best) {
         best = from_back;
-        c.track = t;
+        track = t;
       }
       break;
     }
   }
   // No grey does: the one that stands furthest from the arc.
   if (best == 0)
-    c.track = Contrast(*wxBLACK, c.value) > Contrast(*wxWHITE, c.value)
-                  ? *wxBLACK
-                  : *wxWHITE;
-  return c;
+    track = Contrast(*wxBLACK, value) > Contrast(*wxWHITE, value) ? *wxBLACK
+                                                                  : *wxWHITE;
+  return track;
 }
 
-void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
-  const Colours colours = ColoursFor(paint);
-  const int r = paint.radius;
-  const int cx = paint.centre.x;
-  const int cy = paint.centre.y;
-  const int width = std::max(1, static_cast<int>(std::lround(thickness * r)));
-  if (colours.disc.IsOk()) {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colours.disc));
-    dc.DrawCircle(cx, cy, std::max(0, r - width));
-  }
-  // Each arc a filled band between the ring's edges, so that it ends
-  // exactly at its angles on every port (GDI's wide pens ignore the cap).
+namespace {
+
+// The largest side, in device pixels, of a cached picture: beyond it a knob
+// draws its track each time, as a huge one is mostly outside its window.
+constexpr int kMaxCachedSide = 2048;
+
+// The band between distances `inner` and `outer` from the centre, from
+// angle `from` to `to`: chords within a quarter of a pixel of the circle,
+// so that it ends exactly at its angles on every port (GDI's wide pens
+// ignore the cap).
+std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
+                          double from, double to) {
   const auto at = [&](double distance, double a) {
-    return wxPoint(cx - static_cast<int>(std::lround(distance * std::sin(a))),
-                   cy + static_cast<int>(std::lround(distance * std::cos(a))));
+    return wxPoint(
+        centre.x - static_cast<int>(std::lround(distance * std::sin(a))),
+        centre.y + static_cast<int>(std::lround(distance * std::cos(a))));
   };
-  const auto arc = [&](double from, double to, const wxColour& colour,
-                       bool round) {
-    if (!(to > from)) return;
-    const double outer = r;
-    const double inner = std::max(0, r - width);
-    // Chords within a quarter of a pixel of the circle.
-    const double step = std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer)));
-    const int n =
-        std::clamp(static_cast<int>(std::ceil((to - from) / step)), 2, 4000);
-    std::vector<wxPoint> band;
-    band.reserve(2 * (n + 1));
-    for (int i = 0; i <= n; ++i)
-      band.push_back(at(outer, from + (to - from) * i / n));
-    for (int i = n; i >= 0; --i)
-      band.push_back(at(inner, from + (to - from) * i / n));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colour));
-    dc.DrawPolygon(static_cast<int>(band.size()), band.data());
-    if (round) {
-      const double middle = (outer + inner) / 2;
-      const int cap = std::max(1, width / 2);
-      for (double a : {from, to}) {
-        const wxPoint p = at(middle, a);
-        dc.DrawCircle(p.x, p.y, cap);
-      }
-    }
-  };
-  // A ring that passes wholly outside the window (a knob far larger than
-  // it) is not drawn: a wide pen's arc costs GDI its whole area.
+  const double step = std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer)));
+  const int n =
+      std::clamp(static_cast<int>(std::ceil((to - from) / step)), 2, 4000);
+  std::vector<wxPoint> band;
+  band.reserve(2 * (n + 1));
+  for (int i = 0; i <= n; ++i)
+    band.push_back(at(outer, from + (to - from) * i / n));
+  for (int i = n; i >= 0; --i)
+    band.push_back(at(inner, from + (to - from) * i / n));
+  return band;
+}
+
+}  // namespace
+
+KnobArcArt::KnobArcArt() : tracks(std::make_shared<TrackCache>()) {}
+
+std::size_t KnobArcArt::GetTrackCount() const { return tracks->entries.size(); }
+
+bool KnobArcArt::Moving::operator==(const Moving& other) const {
+  return value_band == other.value_band && caps == other.caps &&
+         pointer_from == other.pointer_from && pointer_to == other.pointer_to;
+}
+
+int KnobArcArt::RingWidth(const KnobPaint& paint) const {
+  return std::max(1, static_cast<int>(std::lround(thickness * paint.radius)));
+}
+
+KnobArcArt::Moving KnobArcArt::MovingFor(const KnobPaint& paint) const {
+  Moving m;
+  const int r = paint.radius;
+  const int width = RingWidth(paint);
+  const wxPoint c = paint.centre;
   if (knob_geometry::RingMeetsBox(
-          cx, cy, r - width, r,
+          c.x, c.y, r - width, r,
           {paint.rect.x, paint.rect.y, paint.rect.width, paint.rect.height})) {
     const double span = paint.max_angle - paint.min_angle;
-    arc(paint.min_angle, paint.max_angle, colours.track, false);
     const double lo = std::min(paint.origin_part, paint.part);
     const double hi = std::max(paint.origin_part, paint.part);
-    arc(paint.min_angle + lo * span, paint.min_angle + hi * span, colours.value,
-        round_caps);
+    const double from = paint.min_angle + lo * span;
+    const double to = paint.min_angle + hi * span;
+    if (to > from) {
+      const double inner = std::max(0, r - width);
+      m.value_band = Band(c, r, inner, from, to);
+      if (round_caps) {
+        const double middle = (r + inner) / 2;
+        for (double a : {from, to})
+          m.caps.emplace_back(
+              c.x - static_cast<int>(std::lround(middle * std::sin(a))),
+              c.y + static_cast<int>(std::lround(middle * std::cos(a))));
+      }
+    }
   }
   // The pointer, from near the centre to the ring's inner edge.
   const double s = std::sin(paint.angle);
-  const double c = std::cos(paint.angle);
+  const double co = std::cos(paint.angle);
   const double inner = 0.25 * r;
   const double outer = std::max(inner, static_cast<double>(r - width) - 1);
+  m.pointer_from = wxPoint(c.x - static_cast<int>(std::lround(inner * s)),
+                           c.y + static_cast<int>(std::lround(inner * co)));
+  m.pointer_to = wxPoint(c.x - static_cast<int>(std::lround(outer * s)),
+                         c.y + static_cast<int>(std::lround(outer * co)));
+  return m;
+}
+
+const wxBitmap* KnobArcArt::Track(const wxDC& dc, const KnobPaint& paint,
+                                  const Colours& colours, wxPoint* at) {
+  const int r = paint.radius;
+  const int width = RingWidth(paint);
+  const double scale = paint.scale_factor > 0 ? paint.scale_factor : 1;
+  // The ring's box with a pixel around it for the edges' antialiasing.
+  const int side = 2 * r + 3;
+  const int device = static_cast<int>(std::ceil(side * scale));
+  if (r < 1 || device > kMaxCachedSide) return nullptr;
+  *at = wxPoint(paint.centre.x - r - 1, paint.centre.y - r - 1);
+  // Only a DC that draws through a graphics context (GTK's, macOS') can
+  // show a picture's alpha as its own drawing would be; GDI's picture is
+  // made on the background, which a knob there paints first.
+  const bool opaque = dc.GetGraphicsContext() == nullptr;
+  TrackCache& cache = *tracks;
+  ++cache.clock;
+  for (TrackCache::Entry& e : cache.entries) {
+    if (e.radius == r && e.width == width && e.min_angle == paint.min_angle &&
+        e.max_angle == paint.max_angle && e.scale == scale &&
+        e.track == colours.track && e.disc == colours.disc &&
+        e.opaque == opaque && (!opaque || e.background == paint.background)) {
+      e.used = cache.clock;
+      return &e.bitmap;
+    }
+  }
+  TrackCache::Entry entry;
+  entry.radius = r;
+  entry.width = width;
+  entry.min_angle = paint.min_angle;
+  entry.max_angle = paint.max_angle;
+  entry.scale = scale;
+  entry.track = colours.track;
+  entry.disc = colours.disc;
+  entry.opaque = opaque;
+  entry.background = paint.background;
+  entry.used = cache.clock;
+  // The same shapes as a paint would draw, moved to the picture's corner.
+  const wxPoint centre(r + 1, r + 1);
+  const int disc = std::max(0, r - width);
+  const std::vector<wxPoint> band =
+      Band(centre, r, disc, paint.min_angle, paint.max_angle);
+  if (opaque) {
+    wxBitmap bitmap(device, device, 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(wxBrush(paint.background));
+    memory.Clear();
+    memory.SetUserScale(scale, scale);
+    memory.SetPen(*wxTRANSPARENT_PEN);
+    if (colours.disc.IsOk()) {
+      memory.SetBrush(wxBrush(colours.disc));
+      memory.DrawCircle(centre.x, centre.y, disc);
+    }
+    memory.SetBrush(wxBrush(colours.track));
+    memory.DrawPolygon(static_cast<int>(band.size()), band.data());
+    memory.SelectObject(wxNullBitmap);
+    entry.bitmap = bitmap;
+  } else {
+    wxImage image(device, device);
+    image.InitAlpha();
+    std::fill_n(image.GetData(), 3 * device * device, 0);
+    std::fill_n(image.GetAlpha(), device * device, 0);
+    {
+      const std::unique_ptr<wxGraphicsContext> gc(
+          wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromImage(
+              image));
+      gc->Scale(scale, scale);
+      gc->SetPen(*wxTRANSPARENT_PEN);
+      if (colours.disc.IsOk()) {
+        gc->SetBrush(wxBrush(colours.disc));
+        gc->DrawEllipse(centre.x - disc, centre.y - disc, 2 * disc, 2 * disc);
+      }
+      // As a DC fills a polygon: closed, odd-even.
+      std::vector<wxPoint2DDouble> points(band.begin(), band.end());
+      points.push_back(points.front());
+      gc->SetBrush(wxBrush(colours.track));
+      gc->DrawLines(points.size(), points.data(), wxODDEVEN_RULE);
+    }
+    entry.bitmap = wxBitmap(image);
+  }
+  entry.bitmap.SetScaleFactor(scale);
+  if (cache.entries.size() >= kTracksKept)
+    cache.entries.erase(std::min_element(
+        cache.entries.begin(), cache.entries.end(),
+        [](const auto& a, const auto& b) { return a.used < b.used; }));
+  cache.entries.push_back(entry);
+  return &cache.entries.back().bitmap;
+}
+
+void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
+  const Colours colours = ColoursFor(paint, tracks.get());
+  const int r = paint.radius;
+  const int cx = paint.centre.x;
+  const int cy = paint.centre.y;
+  const int width = RingWidth(paint);
+  const double inner = std::max(0, r - width);
+  const bool ring = knob_geometry::RingMeetsBox(
+      cx, cy, r - width, r,
+      {paint.rect.x, paint.rect.y, paint.rect.width, paint.rect.height});
+  wxPoint at;
+  const wxBitmap* track = ring ? Track(dc, paint, colours, &at) : nullptr;
+  if (track) {
+    dc.DrawBitmap(*track, at.x, at.y, true);
+  } else {
+    if (colours.disc.IsOk()) {
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(colours.disc));
+      dc.DrawCircle(cx, cy, std::max(0, r - width));
+    }
+    // A ring that passes wholly outside the window (a knob far larger than
+    // it) is not drawn: a wide pen's arc costs GDI its whole area.
+    if (ring) {
+      std::vector<wxPoint> band =
+          Band(paint.centre, r, inner, paint.min_angle, paint.max_angle);
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(colours.track));
+      dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    }
+  }
+  const Moving moving = MovingFor(paint);
+  if (!moving.value_band.empty()) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colours.value));
+    dc.DrawPolygon(static_cast<int>(moving.value_band.size()),
+                   moving.value_band.data());
+    const int cap = std::max(1, width / 2);
+    for (const wxPoint& p : moving.caps) dc.DrawCircle(p.x, p.y, cap);
+  }
   wxPen pointer(colours.pointer, std::max(2, width / 2));
   pointer.SetCap(wxCAP_ROUND);
   dc.SetPen(pointer);
-  dc.DrawLine(cx - static_cast<int>(std::lround(inner * s)),
-              cy + static_cast<int>(std::lround(inner * c)),
-              cx - static_cast<int>(std::lround(outer * s)),
-              cy + static_cast<int>(std::lround(outer * c)));
+  dc.DrawLine(moving.pointer_from, moving.pointer_to);
   if (paint.focused)
     DrawFocusRing(dc, cx, cy, r,
                   IsDarkTheme()
@@ -340,13 +598,47 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   DrawLabels(dc, paint);
 }
 
+wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
+                                      const KnobPaint& after) const {
+  if (!SameButValue(before, after)) return wxRegion(after.rect);
+  wxRegion region;
+  if (!(MovingFor(before) == MovingFor(after))) {
+    const int r = after.radius;
+    // The ring's box; the pointer's round cap and the value arc's caps stay
+    // within it.
+    region.Union(wxRect(after.centre.x - r - 2, after.centre.y - r - 2,
+                        2 * r + 5, 2 * r + 5));
+  }
+  AddValueLabel(region, before, after);
+  return region;
+}
+
 // ---------------------------------------------------------------------------
 // The filmstrip
 // ---------------------------------------------------------------------------
 
+struct KnobFilmstripArt::FrameCache {
+  struct Strip {
+    double scale;
+    wxImage image;
+  };
+  struct Set {
+    double scale;
+    int side;
+    std::vector<wxBitmap> bitmaps;
+    unsigned long used;
+  };
+  std::vector<Strip> strips;
+  std::vector<Set> sets;
+  unsigned long clock = 0;
+};
+
 KnobFilmstripArt::KnobFilmstripArt(const wxBitmapBundle& strip, int frames,
                                    wxOrientation orientation)
-    : strip(strip), frames(frames), orientation(orientation) {
+    : strip(strip),
+      frames(frames),
+      orientation(orientation),
+      cache(std::make_shared<FrameCache>()) {
   ok = strip.IsOk() &&
        CheckStrip(strip.GetDefaultSize(), frames, orientation).empty();
 }
@@ -408,51 +700,84 @@ bool KnobFilmstripArt::HitTest(const KnobPaint& paint,
                                  Side(paint) / 2, point.x, point.y);
 }
 
+std::size_t KnobFilmstripArt::GetFrameSetCount() const {
+  return cache->sets.size();
+}
+
+const wxBitmap& KnobFilmstripArt::Frame(const KnobPaint& paint, int side) {
+  const double scale = paint.scale_factor > 0 ? paint.scale_factor : 1;
+  const int frame = FrameAt(paint.part);
+  FrameCache& c = *cache;
+  ++c.clock;
+  auto strip_at = std::find_if(c.strips.begin(), c.strips.end(),
+                               [&](const auto& s) { return s.scale == scale; });
+  if (strip_at == c.strips.end()) {
+    // The bundle's bitmap for the window's scale factor, in device pixels
+    // whatever scale the bitmap says it has. Few scales are ever in use at
+    // once; a new one beyond four replaces the oldest.
+    if (c.strips.size() >= kFrameSetsKept) c.strips.erase(c.strips.begin());
+    c.strips.push_back(
+        {scale,
+         strip.GetBitmap(strip.GetDefaultSize() * scale).ConvertToImage()});
+    strip_at = c.strips.end() - 1;
+  }
+  const wxImage& image = strip_at->image;
+  auto set = std::find_if(c.sets.begin(), c.sets.end(), [&](const auto& s) {
+    return s.scale == scale && s.side == side;
+  });
+  if (set == c.sets.end()) {
+    if (c.sets.size() >= kFrameSetsKept)
+      c.sets.erase(std::min_element(
+          c.sets.begin(), c.sets.end(),
+          [](const auto& a, const auto& b) { return a.used < b.used; }));
+    c.sets.push_back({scale, side, std::vector<wxBitmap>(frames), 0});
+    set = c.sets.end() - 1;
+  }
+  set->used = c.clock;
+  wxBitmap& shown = set->bitmaps[frame];
+  if (!shown.IsOk()) {
+    // Cut out and scaled to the frame's side in device pixels.
+    const int along =
+        orientation == wxHORIZONTAL ? image.GetWidth() : image.GetHeight();
+    const int cell = std::max(1, along / frames);
+    const wxRect cut = orientation == wxHORIZONTAL
+                           ? wxRect(frame * cell, 0, cell, image.GetHeight())
+                           : wxRect(0, frame * cell, image.GetWidth(), cell);
+    wxImage piece = image.GetSubImage(cut);
+    const int device = std::max(1, static_cast<int>(std::lround(side * scale)));
+    if (piece.GetWidth() != device || piece.GetHeight() != device)
+      piece.Rescale(device, device, wxIMAGE_QUALITY_HIGH);
+    shown = wxBitmap(piece);
+    shown.SetScaleFactor(scale);
+  }
+  return shown;
+}
+
 void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // The frame fills the square the disc stands in: the window's width, and
   // its height less the label lines, centred on the knob's centre.
   const int side = ok ? Side(paint) : knob_geometry::BestSide(paint.radius);
-  if (ok) {
-    const double scale = paint.scale_factor > 0 ? paint.scale_factor : 1;
-    const int frame = FrameAt(paint.part);
-    if (scale != strip_scale || !strip_image.IsOk()) {
-      // The bundle's bitmap for the window's scale factor, in device pixels
-      // whatever scale the bitmap says it has.
-      strip_image =
-          strip.GetBitmap(strip.GetDefaultSize() * scale).ConvertToImage();
-      strip_scale = scale;
-      frame_bitmaps.clear();
-    }
-    if (side != frames_side || frame_bitmaps.size() != std::size_t(frames)) {
-      frame_bitmaps.assign(frames, wxBitmap());
-      frames_side = side;
-    }
-    wxBitmap& shown = frame_bitmaps[frame];
-    if (!shown.IsOk()) {
-      // Cut out and scaled to the frame's side in device pixels.
-      const int along = orientation == wxHORIZONTAL ? strip_image.GetWidth()
-                                                    : strip_image.GetHeight();
-      const int cell = std::max(1, along / frames);
-      const wxRect cut =
-          orientation == wxHORIZONTAL
-              ? wxRect(frame * cell, 0, cell, strip_image.GetHeight())
-              : wxRect(0, frame * cell, strip_image.GetWidth(), cell);
-      wxImage piece = strip_image.GetSubImage(cut);
-      const int device =
-          std::max(1, static_cast<int>(std::lround(side * scale)));
-      if (piece.GetWidth() != device || piece.GetHeight() != device)
-        piece.Rescale(device, device, wxIMAGE_QUALITY_HIGH);
-      shown = wxBitmap(piece);
-      shown.SetScaleFactor(scale);
-    }
-    dc.DrawBitmap(shown, paint.centre.x - side / 2, paint.centre.y - side / 2,
-                  true);
-  }
+  if (ok)
+    dc.DrawBitmap(Frame(paint, side), paint.centre.x - side / 2,
+                  paint.centre.y - side / 2, true);
   // Around the frame's middle, within it.
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, side * 9 / 20,
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
   DrawLabels(dc, paint, side);
+}
+
+wxRegion KnobFilmstripArt::GetChangedRegion(const KnobPaint& before,
+                                            const KnobPaint& after) const {
+  if (!SameButValue(before, after)) return wxRegion(after.rect);
+  wxRegion region;
+  const int side = ok ? Side(after) : knob_geometry::BestSide(after.radius);
+  if (ok && FrameAt(before.part) != FrameAt(after.part))
+    region.Union(
+        wxRect(after.centre.x - side / 2, after.centre.y - side / 2, side, side)
+            .Inflate(1));
+  AddValueLabel(region, before, after, side);
+  return region;
 }
 
 std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(

@@ -22,6 +22,7 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/region.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -101,12 +102,27 @@ class KnobArt {
   virtual wxSize GetBestSize(const KnobPaint& paint) const;
   // Whether a press at `point` starts a drag: inside the disc.
   virtual bool HitTest(const KnobPaint& paint, const wxPoint& point) const;
+  // The part of the window that a change of the value from `before` to
+  // `after` repaints, when the change comes from code (ChangeValue, an
+  // assistive client) and its paint is left to the toolkit's next pass. An
+  // empty region repaints nothing: the picture stays as it was, so a change
+  // that moves nothing on the screen costs no paint. The default is the
+  // whole window, which is right for any art.
+  virtual wxRegion GetChangedRegion(const KnobPaint& before,
+                                    const KnobPaint& after) const;
 
   // For arts: the label lines that the style asks for, in the knob's font
   // and ink, under the square of `square` pixels (the disc's and its
   // ticks' unless given) around the centre; clipped to the window, a text
   // too long for it ends in an ellipsis.
   static void DrawLabels(wxDC& dc, const KnobPaint& paint, int square = -1);
+  // The box of the value's label line (KNOB_VALUE_LABEL), as DrawLabels
+  // places it under `square`; empty without that style.
+  static wxRect ValueLabelBox(const KnobPaint& paint, int square = -1);
+  // Whether two paints of a knob differ in nothing but the value and what
+  // follows it (the angle, the part, the value's text): the case in which
+  // an art may repaint less than the whole window.
+  static bool SameButValue(const KnobPaint& a, const KnobPaint& b);
   // How many label lines the style asks for, and the height they take.
   static int LabelLines(long style);
   static int LabelSpace(long style, int line_height);
@@ -136,6 +152,10 @@ class KnobClassicArt : public KnobArt {
  public:
   KnobArt* Clone() const override { return new KnobClassicArt(*this); }
   void Draw(wxDC& dc, const KnobPaint& paint) override;
+  // The old and the new dot (nothing when the dot stands on the same
+  // pixels), and the value's label line when its text changed.
+  wxRegion GetChangedRegion(const KnobPaint& before,
+                            const KnobPaint& after) const override;
 };
 
 // A flat look: a track ring along the whole arc, a value arc along it from
@@ -144,10 +164,21 @@ class KnobClassicArt : public KnobArt {
 // is the selection colour; the track is chosen to stand 3:1 or more from
 // the accent) unless the program set them: SetForegroundColour (pointer),
 // SetDiscColour (the disc inside the ring), Knob::SetAccentColour.
+//
+// The parts that do not follow the value (the disc and the track) are drawn
+// once into a bitmap at the knob's size, scale factor and colours, and a
+// paint draws that bitmap, the value arc and the pointer. An art and its
+// clones share those bitmaps: knobs given clones of one art
+// (knob->SetArtProvider(look.Clone())) draw the same track once for all.
 class KnobArcArt : public KnobArt {
  public:
+  KnobArcArt();
   KnobArt* Clone() const override { return new KnobArcArt(*this); }
   void Draw(wxDC& dc, const KnobPaint& paint) override;
+  // The ring's box, unless the value arc and the pointer stand on the same
+  // pixels; and the value's label line when its text changed.
+  wxRegion GetChangedRegion(const KnobPaint& before,
+                            const KnobPaint& after) const override;
   // The ring's width as a part of the radius, 0.02 to 1 (0.2 unless set);
   // other values are ignored.
   void SetThickness(double part_of_radius);
@@ -163,9 +194,36 @@ class KnobArcArt : public KnobArt {
   };
   static Colours ColoursFor(const KnobPaint& paint);
 
+  // How many pictures of the track the art and its clones keep (one per
+  // size, scale factor and colours in use, the least recently drawn
+  // dropped beyond kTracksKept), for tests.
+  std::size_t GetTrackCount() const;
+  static constexpr std::size_t kTracksKept = 8;
+
  private:
+  // What a paint draws that follows the value, in window coordinates.
+  struct Moving {
+    std::vector<wxPoint> value_band;
+    std::vector<wxPoint> caps;
+    wxPoint pointer_from, pointer_to;
+    bool operator==(const Moving& other) const;
+  };
+  Moving MovingFor(const KnobPaint& paint) const;
+  int RingWidth(const KnobPaint& paint) const;
+  // The disc and the track of `paint`, from the shared pictures, made if
+  // missing; null when there is nothing to draw.
+  const wxBitmap* Track(const wxDC& dc, const KnobPaint& paint,
+                        const Colours& colours, wxPoint* at);
+
+  struct TrackCache;
+  // ColoursFor, keeping the last track colour in `memo`.
+  static Colours ColoursFor(const KnobPaint& paint, TrackCache* memo);
+  // The track's colour on `back` beside the value arc's `value`.
+  static wxColour TrackColour(const wxColour& back, const wxColour& text,
+                              const wxColour& value);
   double thickness = 0.2;
   bool round_caps = false;
+  std::shared_ptr<TrackCache> tracks;
 };
 
 // A strip of equal square frames, one per position, as audio programs draw
@@ -181,6 +239,10 @@ class KnobFilmstripArt : public KnobArt {
                    wxOrientation orientation = wxVERTICAL);
   KnobArt* Clone() const override { return new KnobFilmstripArt(*this); }
   void Draw(wxDC& dc, const KnobPaint& paint) override;
+  // The frame's square when another frame shows; the value's label line
+  // when its text changed.
+  wxRegion GetChangedRegion(const KnobPaint& before,
+                            const KnobPaint& after) const override;
   wxSize GetBestSize(const KnobPaint& paint) const override;
   // Inside the frame's circle.
   bool HitTest(const KnobPaint& paint, const wxPoint& point) const override;
@@ -205,6 +267,11 @@ class KnobFilmstripArt : public KnobArt {
   // The frame shown at `part` of the arc, 0 to frames - 1.
   int FrameAt(double part) const;
   int GetFrameCount() const { return frames; }
+  // How many sets of scaled frames the art and its clones keep (one per
+  // side and scale factor in use, the least recently drawn dropped beyond
+  // kFrameSetsKept), for tests.
+  std::size_t GetFrameSetCount() const;
+  static constexpr std::size_t kFrameSetsKept = 4;
   // Whether the art has a strip it can draw (an empty bundle or a frame
   // count that does not divide it gives none: the art then draws nothing
   // but the labels and the focus ring).
@@ -218,13 +285,15 @@ class KnobFilmstripArt : public KnobArt {
   int frames;
   wxOrientation orientation;
   bool ok = false;
-  // The strip in device pixels at the scale last drawn, and each frame as
-  // drawn at the side last drawn, made when first shown: a paint then only
-  // draws a bitmap.
-  wxImage strip_image;
-  double strip_scale = 0;
-  std::vector<wxBitmap> frame_bitmaps;
-  int frames_side = 0;
+  // The frame shown for `paint`, cut and scaled when first shown.
+  const wxBitmap& Frame(const KnobPaint& paint, int side);
+
+  // The strip in device pixels at each scale drawn, and each frame as
+  // drawn at each side and scale, made when first shown: a paint then only
+  // draws a bitmap. Shared with the art's clones, so that knobs given
+  // clones of one art cut and scale each frame once.
+  struct FrameCache;
+  std::shared_ptr<FrameCache> cache;
 };
 
 #endif  // KNOB_ART_H
