@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "knob.h"
@@ -119,12 +120,13 @@ class GridApp : public wxApp {
         control = knob;
       }
       controls.push_back(control);
+      control_set.insert(control);
       grid->Add(control, 0);
 #ifdef __WXGTK__
       // Native controls send no paint event: GTK's own draw signal counts.
       if (kind == "slider")
         g_signal_connect(control->GetHandle(), "draw", G_CALLBACK(OnDraw),
-                         &paints);
+                         this);
 #endif
     }
     // Painted after every control in the grid, in the same pass: its first
@@ -154,21 +156,29 @@ class GridApp : public wxApp {
     if (event.GetEventObject() == sentinel) {
       if (!automate) {
         // Start-up: the grid has shown whole; the script times the run.
-        std::printf("rss_kib %ld\npainted %ld of %zu\n", ResidentKiB(), paints,
-                    controls.size());
+        std::printf("rss_kib %ld\npainted %zu of %zu\n", ResidentKiB(),
+                    painted.size() + painted_natively, controls.size());
         std::fflush(stdout);
         _exit(0);
       }
       return Event_Skip;
     }
-    ++paints;
+    if (control_set.count(event.GetEventObject())) {
+      ++paints;
+      painted.insert(event.GetEventObject());
+    }
     return Event_Skip;
   }
 
  private:
 #ifdef __WXGTK__
-  static gboolean OnDraw(GtkWidget*, cairo_t*, gpointer counter) {
-    ++*static_cast<long*>(counter);
+  static gboolean OnDraw(GtkWidget* widget, cairo_t*, gpointer data) {
+    auto* app = static_cast<GridApp*>(data);
+    ++app->paints;
+    if (!g_object_get_data(G_OBJECT(widget), "knob-grid-drawn")) {
+      g_object_set_data(G_OBJECT(widget), "knob-grid-drawn", widget);
+      ++app->painted_natively;
+    }
     return FALSE;
   }
 #endif
@@ -218,6 +228,10 @@ class GridApp : public wxApp {
   wxFrame* frame = nullptr;
   wxWindow* sentinel = nullptr;
   std::vector<wxWindow*> controls;
+  std::unordered_set<const wxObject*> control_set;
+  // The controls that have painted, and how many native ones first drew.
+  std::unordered_set<const wxObject*> painted;
+  std::size_t painted_natively = 0;
   std::vector<Knob*> knobs;
   std::vector<wxSlider*> sliders;
   wxTimer timer;

@@ -267,14 +267,18 @@ wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
   const knob_geometry::Box a = dot(before);
   const knob_geometry::Box b = dot(after);
   if (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height) {
-    // Both dots in one box, each with its outline's pen and the edge's
-    // antialiasing: the disc, painted again inside it, covers the old one.
-    // One box rather than two: GTK keeps one update region for the whole
-    // top-level window and merges every box into it at a cost that grows
-    // with the boxes already there, and two overlapping squares make three.
-    const wxRect old_dot(a.x, a.y, a.width, a.height);
-    const wxRect new_dot(b.x, b.y, b.width, b.height);
-    region.Union(old_dot.Union(new_dot).Inflate(2));
+    // Both dots, each with its outline's pen and the edge's antialiasing:
+    // the disc, painted again there, covers the old one. As one box that
+    // spans the disc's rows: the toolkit keeps one update region for a
+    // whole top-level window, in bands of rows, and merges every box into
+    // it at a cost that grows with the boxes already there. Boxes of many
+    // knobs that share their rows share bands; boxes at every height split
+    // them (1024 knobs changing at once spent half their time there).
+    const wxRect dots = wxRect(a.x, a.y, a.width, a.height)
+                            .Union(wxRect(b.x, b.y, b.width, b.height))
+                            .Inflate(2);
+    region.Union(wxRect(dots.x, after.centre.y - after.radius - 2, dots.width,
+                        2 * after.radius + 5));
   }
   AddValueLabel(region, before, after);
   return region;

@@ -152,8 +152,9 @@ class KnobClassicArt : public KnobArt {
  public:
   KnobArt* Clone() const override { return new KnobClassicArt(*this); }
   void Draw(wxDC& dc, const KnobPaint& paint) override;
-  // The old and the new dot (nothing when the dot stands on the same
-  // pixels), and the value's label line when its text changed.
+  // The columns of the old and the new dot across the disc's rows
+  // (nothing when the dot stands on the same pixels), and the value's
+  // label line when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
 };

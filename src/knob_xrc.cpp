@@ -224,7 +224,7 @@ wxObject* KnobXmlHandler::DoCreateResource() {
   if (HasParam("art")) {
     const wxString name = GetParamValue("art").Trim(true).Trim(false);
     if (name == "arc")
-      knob->SetArtProvider(new KnobArcArt);
+      knob->SetArtProvider(arc_look.Clone());
     else if (name != "classic")
       ReportParamError("art",
                        wxString::Format("\"%s\" is neither classic nor arc, "

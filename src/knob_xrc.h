@@ -39,7 +39,8 @@
 // apply as to any control; the style defaults to wxBORDER_NONE and takes the
 // knob's label styles too. The resource's name is the window's name, as for
 // every control: FindWindow("volume") finds the knob. <art> is classic (the
-// default) or arc; <origin> is where the arc's value fill starts (the
+// default) or arc (the arc knobs of one handler share their drawn tracks);
+// <origin> is where the arc's value fill starts (the
 // minimum unless given). <arc> is the sweep "min,max" in degrees (0 down,
 // growing clockwise; 30,330 unless given), <wrap> 0 or 1, <dragmode>
 // circular, vertical, horizontal or both, <sensitivity> the pixels of a
@@ -51,6 +52,8 @@
 #define KNOB_XRC_H
 
 #include <wx/xrc/xmlres.h>
+
+#include "knob_art.h"
 
 class Knob;
 
@@ -73,6 +76,9 @@ class KnobXmlHandler : public wxXmlResourceHandler {
   void SetFilmstrip(Knob& knob);
   // <arc>min,max</arc> in degrees: the sweep, or a report and the default.
   void SetArc(Knob& knob);
+
+  // The arc look that every arc knob made here gets a clone of.
+  KnobArcArt arc_look;
 
   wxDECLARE_DYNAMIC_CLASS(KnobXmlHandler);
 };

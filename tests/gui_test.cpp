@@ -16,6 +16,7 @@ namespace gui_test {
 namespace {
 
 std::map<const wxObject*, int> g_paints;
+std::map<const wxObject*, wxRect> g_update_boxes;
 int g_caught_asserts = 0;
 bool g_catching = false;
 std::string g_last_assert;
@@ -25,7 +26,12 @@ class TestApp : public wxApp {
  public:
   bool OnInit() override { return true; }
   int FilterEvent(wxEvent& event) override {
-    if (event.GetEventType() == wxEVT_PAINT) ++g_paints[event.GetEventObject()];
+    if (event.GetEventType() == wxEVT_PAINT) {
+      wxObject* object = event.GetEventObject();
+      ++g_paints[object];
+      if (auto* window = wxDynamicCast(object, wxWindow))
+        g_update_boxes[object] = window->GetUpdateRegion().GetBox();
+    }
     return Event_Skip;
   }
 };
@@ -100,6 +106,11 @@ bool InkNear(const wxImage& image, int x, int y) {
 int PaintCount(const wxWindow* window) {
   const auto it = g_paints.find(window);
   return it == g_paints.end() ? 0 : it->second;
+}
+
+wxRect LastUpdateBox(const wxWindow* window) {
+  const auto it = g_update_boxes.find(window);
+  return it == g_update_boxes.end() ? wxRect() : it->second;
 }
 
 AssertCatcher::AssertCatcher() {

@@ -32,6 +32,14 @@ void DeliverQueued();
 
 // Number of paint events the toolkit has dispatched to `window` so far.
 int PaintCount(const wxWindow* window);
+// The box of the update region of the last paint the toolkit dispatched to
+// `window`: what it asked the window to repaint.
+wxRect LastUpdateBox(const wxWindow* window);
+
+// Switches the toolkit's theme while the program runs, as a user's change
+// in the desktop's settings would (GTK's theme name); false where the
+// platform cannot.
+bool SwitchTheme(const char* name);
 
 // Turns the wheel by `notches` where the pointer is, as real input: up
 // (away) for positive counts, down for negative ones. X buttons 4 and 5 on

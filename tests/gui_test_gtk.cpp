@@ -50,6 +50,11 @@ void TurnWheel(int notches) {
   XCloseDisplay(display);
 }
 
+bool SwitchTheme(const char* name) {
+  g_object_set(gtk_settings_get_default(), "gtk-theme-name", name, nullptr);
+  return true;
+}
+
 void SetUpPlatform() {
   // A caret that does not blink keeps screenshots of the text box repeatable.
   char config[] = "/tmp/knob-tests-XXXXXX";

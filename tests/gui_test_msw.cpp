@@ -34,6 +34,8 @@ void TurnWheel(int notches) {
   }
 }
 
+bool SwitchTheme(const char*) { return false; }
+
 void SetUpPlatform() {}
 
 void StealCapture(wxWindow* other) {

@@ -282,6 +282,9 @@ const char kLooks[] = R"(<?xml version="1.0"?>
       <style>KNOB_LABEL|KNOB_VALUE_LABEL|KNOB_MIN_MAX_LABELS</style>
       <label>Pan</label>
     </object>
+    <object class="Knob" name="dial">
+      <pos>300,0</pos><radius>30</radius><art>arc</art>
+    </object>
     <object class="Knob" name="strip">
       <pos>200,0</pos>
       <filmstrip frames="4">memory:knob-xrc-strip.png</filmstrip>
@@ -323,6 +326,18 @@ TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
                 (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS),
             KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS);
   EXPECT_GT(pan->GetSize().y, 167) << "room for the labels";
+  // The arc knobs of one handler share their tracks: each art keeps both.
+  auto* dial = dynamic_cast<Knob*>(panel->FindWindow("dial"));
+  ASSERT_NE(dial, nullptr);
+  auto* pan_art = dynamic_cast<KnobArcArt*>(pan->GetArtProvider());
+  auto* dial_art = dynamic_cast<KnobArcArt*>(dial->GetArtProvider());
+  ASSERT_NE(dial_art, nullptr);
+  EXPECT_NE(pan_art, dial_art);
+  gui_test::WaitFor([&] {
+    return gui_test::PaintCount(pan) > 0 && gui_test::PaintCount(dial) > 0;
+  });
+  EXPECT_EQ(pan_art->GetTrackCount(), 2u);
+  EXPECT_EQ(dial_art->GetTrackCount(), 2u);
   auto* film = dynamic_cast<Knob*>(panel->FindWindow("strip"));
   ASSERT_NE(film, nullptr);
   auto* art = dynamic_cast<KnobFilmstripArt*>(film->GetArtProvider());

@@ -1,0 +1,439 @@
+// Changes from code, read off the screen: they are painted by the toolkit's
+// next pass (a flood paints once, with the last value), a change that moves
+// nothing paints nothing, a change repaints only its region and leaves the
+// picture a whole repaint would, and the pictures an art keeps follow every
+// colour, size and theme change, shared between knobs of one look.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+// A strip of `frames` square frames of `side` pixels, each one solid
+// colour that names it.
+wxBitmap Strip(int frames, int side) {
+  wxImage image(side, side * frames);
+  for (int f = 0; f < frames; ++f)
+    image.SetRGB(wxRect(0, f * side, side, side),
+                 static_cast<unsigned char>(f * 255 / (frames - 1)), 60, 90);
+  return wxBitmap(image);
+}
+
+struct Look {
+  const char* name;
+  std::function<KnobArt*()> make;
+  long style;
+};
+
+const std::vector<Look>& Looks() {
+  static const std::vector<Look> looks = {
+      {"classic", [] { return new KnobClassicArt; }, 0},
+      {"arc", [] { return new KnobArcArt; }, 0},
+      {"filmstrip", [] { return new KnobFilmstripArt(Strip(32, 40), 32); }, 0},
+      {"classic with its value", [] { return new KnobClassicArt; },
+       KNOB_VALUE_LABEL},
+      {"arc with its value and label", [] { return new KnobArcArt; },
+       KNOB_VALUE_LABEL | KNOB_LABEL},
+  };
+  return looks;
+}
+
+// The pixels of `window`'s client area on the screen.
+wxImage Pixels(wxWindow* window) {
+  const double scale = window->GetContentScaleFactor();
+  return gui_test::GrabScreen(
+      wxRect(window->ClientToScreen(wxPoint(0, 0)) * scale,
+             window->GetClientSize() * scale));
+}
+
+// How many pixels differ between two pictures of one size (all of them
+// when the sizes differ).
+int Differences(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight() + 1;
+  int n = 0;
+  const unsigned char* p = a.GetData();
+  const unsigned char* q = b.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+    if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++n;
+  return n;
+}
+
+class KnobMany : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame =
+        new wxFrame(nullptr, wxID_ANY, "many", wxPoint(0, 0), wxSize(700, 300));
+    panel = new wxPanel(frame);
+    frame->Show();
+    gui_test::Pump(100);
+  }
+  void TearDown() override {
+    frame->Hide();
+    frame->Destroy();
+    gui_test::Pump(50);
+  }
+  // A knob of radius 60 at `x`, its best size, shown and painted; `setup`
+  // comes before its first paint.
+  Knob* Make(KnobArt* art, long style = 0, int x = 0, int radius = 60,
+             const std::function<void(Knob*)>& setup = {}) {
+    auto* knob = new Knob;
+    knob->Create(panel, wxID_ANY, 0, 0, 100, radius, wxPoint(x, 0),
+                 wxDefaultSize, style | wxBORDER_NONE);
+    knob->SetLabel("Gain");
+    knob->SetValueFormat("%.1f");
+    knob->SetArtProvider(art);
+    knob->SetSize(knob->GetBestSize());
+    if (setup) setup(knob);
+    Paint(knob);
+    return knob;
+  }
+  // Lets the toolkit make the paints that are due.
+  static void Settle() { gui_test::Pump(150); }
+  // A whole repaint, and what it shows.
+  static wxImage Whole(Knob* knob) {
+    knob->Refresh();
+    knob->Update();
+    Settle();
+    return Pixels(knob);
+  }
+  static void Paint(Knob* knob) {
+    gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; });
+    Settle();
+  }
+
+  wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
+};
+
+TEST_F(KnobMany, AFloodOfChangesPaintsOnceWithTheLastValue) {
+  for (const Look& look : Looks()) {
+    SCOPED_TRACE(look.name);
+    Knob* knob = Make(look.make(), look.style);
+    const int before = gui_test::PaintCount(knob);
+    for (int i = 0; i < 10000; ++i) knob->ChangeValue((i * 37) % 101);
+    knob->ChangeValue(73);
+    // Nothing is painted inside the calls: the toolkit's next pass does it.
+    EXPECT_EQ(gui_test::PaintCount(knob), before);
+    Settle();
+    EXPECT_EQ(gui_test::PaintCount(knob), before + 1);
+    EXPECT_EQ(knob->GetValue(), 73);
+    const wxImage shown = Pixels(knob);
+    EXPECT_EQ(Differences(shown, Whole(knob)), 0);
+    knob->Destroy();
+  }
+}
+
+TEST_F(KnobMany, TheShownValueIsTheLastOneChangedOnTheScreen) {
+  // The indicator itself, read off the screen: where the last value puts it.
+  Knob* knob = Make(new KnobClassicArt);
+  for (double v : {10.0, 90.0, 35.0, 64.0}) knob->ChangeValue(v);
+  Settle();
+  const wxPoint c = knob->GetCentre();
+  EXPECT_TRUE(gui_test::DotOnScreen(
+      knob, knob_geometry::IndicatorBox(c.x, c.y, 60, knob->GetAngle())));
+  for (double v : {10.0, 90.0, 35.0})
+    EXPECT_FALSE(gui_test::DotOnScreen(
+        knob, knob_geometry::IndicatorBox(
+                  c.x, c.y, 60, knob_geometry::AngleForValue(v, 0, 100))))
+        << v;
+}
+
+TEST_F(KnobMany, AChangeThatMovesNothingPaintsNothing) {
+  struct Case {
+    const char* what;
+    KnobArt* art;
+    long style;
+    double from, to;
+  };
+  const Case cases[] = {
+      // A thousandth of a unit turns the dot by a thousandth of a pixel.
+      {"classic", new KnobClassicArt, 0, 37, 37.001},
+      {"arc", new KnobArcArt, 0, 37, 37.001},
+      // Frame 15 of 32 shows for parts from 14.5 / 31 to 15.5 / 31.
+      {"filmstrip", new KnobFilmstripArt(Strip(32, 40), 32), 0, 48.5, 49.5},
+      // "37.0" both ways.
+      {"value label", new KnobClassicArt, KNOB_VALUE_LABEL, 37, 37.001},
+      {"the same value", new KnobArcArt, KNOB_VALUE_LABEL, 50, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Knob* knob = Make(c.art, c.style);
+    knob->ChangeValue(c.from);
+    Settle();
+    const wxImage before = Pixels(knob);
+    const int paints = gui_test::PaintCount(knob);
+    knob->ChangeValue(c.to);
+    Settle();
+    EXPECT_EQ(knob->GetValue(), c.to);
+    EXPECT_EQ(gui_test::PaintCount(knob), paints);
+    // And it was right to: a whole repaint shows the same picture.
+    EXPECT_EQ(Differences(before, Whole(knob)), 0);
+    knob->Destroy();
+  }
+}
+
+TEST_F(KnobMany, AChangeRepaintsOnlyItsRegion) {
+  struct Case {
+    const char* what;
+    KnobArt* art;
+    long style;
+    // The box a change from 20 to 30 may repaint, from the paint's geometry.
+    std::function<wxRect(const KnobPaint&)> allowed;
+    wxSize size = wxDefaultSize;
+  };
+  const auto dots = [](const KnobPaint& p) {
+    wxRect box;
+    for (double v : {20.0, 30.0}) {
+      const auto d =
+          knob_geometry::IndicatorBox(p.centre.x, p.centre.y, p.radius,
+                                      knob_geometry::AngleForValue(v, 0, 100));
+      box.Union(wxRect(d.x, d.y, d.width, d.height));
+    }
+    // Across the disc's rows.
+    box.Inflate(2);
+    return wxRect(box.x, p.centre.y - p.radius - 2, box.width,
+                  2 * p.radius + 5);
+  };
+  const auto ring = [](const KnobPaint& p) {
+    return wxRect(p.centre.x - p.radius - 2, p.centre.y - p.radius - 2,
+                  2 * p.radius + 5, 2 * p.radius + 5);
+  };
+  const Case cases[] = {
+      {"classic: the old and the new dot's columns", new KnobClassicArt, 0,
+       dots},
+      {"arc: the ring", new KnobArcArt, 0, ring},
+      // In a window wider than the frame.
+      {"filmstrip: the frame", new KnobFilmstripArt(Strip(32, 40), 32), 0,
+       [](const KnobPaint& p) {
+         return wxRect(p.centre.x - 21, p.centre.y - 21, 42, 42);
+       },
+       wxSize(120, 40)},
+      {"classic: the dots and the value's line", new KnobClassicArt,
+       KNOB_VALUE_LABEL,
+       [&](const KnobPaint& p) {
+         return dots(p).Union(KnobArt::ValueLabelBox(p));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Knob* knob = Make(c.art, c.style);
+    if (c.size != wxDefaultSize) knob->SetSize(c.size);
+    knob->ChangeValue(20);
+    Settle();
+    const int paints = gui_test::PaintCount(knob);
+    knob->ChangeValue(30);
+    Settle();
+    ASSERT_EQ(gui_test::PaintCount(knob), paints + 1);
+    const wxRect repainted = gui_test::LastUpdateBox(knob);
+    const wxRect allowed = c.allowed(knob->GetPaint());
+    EXPECT_TRUE(allowed.Contains(repainted))
+        << repainted.x << "," << repainted.y << " " << repainted.width << "x"
+        << repainted.height;
+    EXPECT_LT(repainted.width * repainted.height,
+              knob->GetClientSize().x * knob->GetClientSize().y);
+    // What the partial repaint left is what a whole one paints.
+    const wxImage partial = Pixels(knob);
+    EXPECT_EQ(Differences(partial, Whole(knob)), 0);
+    knob->Destroy();
+  }
+}
+
+TEST_F(KnobMany, EveryChangeFromCodeLeavesThePictureAWholeRepaintWould) {
+  // Jumps across the arc, to the ends and back, an origin in the middle.
+  for (const Look& look : Looks()) {
+    SCOPED_TRACE(look.name);
+    Knob* knob = Make(look.make(), look.style);
+    knob->SetOrigin(50);
+    Settle();
+    for (double v : {100.0, 0.0, 49.9, 50.1, 3.0, 97.0, 50.0}) {
+      knob->ChangeValue(v);
+      Settle();
+      const wxImage shown = Pixels(knob);
+      EXPECT_EQ(Differences(shown, Whole(knob)), 0) << v;
+    }
+    knob->Destroy();
+  }
+}
+
+TEST_F(KnobMany, AUsersGestureStillShowsAtOnce) {
+  Knob* knob = Make(new KnobClassicArt);
+  knob->EnableKeyboard();
+  const int before = gui_test::PaintCount(knob);
+  wxKeyEvent up(wxEVT_KEY_DOWN);
+  up.m_keyCode = WXK_UP;
+  up.SetEventObject(knob);
+  knob->GetEventHandler()->ProcessEvent(up);
+  EXPECT_EQ(knob->GetValue(), 1);
+  EXPECT_EQ(gui_test::PaintCount(knob), before + 1);
+}
+
+// Two knobs' pictures, side by side: `knob`, and a fresh one made the same
+// way with an art of its own, which has nothing cached.
+int AgainstFresh(Knob* knob, Knob* fresh) {
+  fresh->SetSize(knob->GetSize());
+  fresh->ChangeValue(knob->GetValue());
+  knob->Refresh();
+  fresh->Refresh();
+  gui_test::Pump(200);
+  return Differences(Pixels(knob), Pixels(fresh));
+}
+
+TEST_F(KnobMany, KeptPicturesFollowColourAndSizeChanges) {
+  Knob* knob = Make(new KnobArcArt, 0, 0);
+  Knob* fresh = nullptr;
+  // One that has never drawn anything else.
+  const auto remake = [&](const std::function<void(Knob*)>& set) {
+    if (fresh) fresh->Destroy();
+    fresh = Make(new KnobArcArt, 0, 250, 60, set);
+  };
+  knob->ChangeValue(40);
+  const std::vector<std::pair<const char*, std::function<void(Knob*)>>>
+      changes = {
+          {"disc", [](Knob* k) { k->SetDiscColour(wxColour(250, 230, 90)); }},
+          {"accent", [](Knob* k) { k->SetAccentColour(wxColour(200, 0, 40)); }},
+          {"background",
+           [](Knob* k) { k->SetBackgroundColour(wxColour(40, 40, 60)); }},
+          {"disabled", [](Knob* k) { k->Disable(); }},
+          {"radius", [](Knob* k) { k->SetKnobRadius(35); }},
+      };
+  std::vector<std::function<void(Knob*)>> so_far;
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(knob);
+    so_far.push_back(change);
+    remake([&](Knob* k) {
+      for (const auto& c : so_far) c(k);
+    });
+    EXPECT_EQ(AgainstFresh(knob, fresh), 0);
+  }
+  // One picture for each look the art has drawn.
+  EXPECT_GE(static_cast<KnobArcArt*>(knob->GetArtProvider())->GetTrackCount(),
+            4u);
+}
+
+TEST_F(KnobMany, KeptPicturesFollowAThemeChange) {
+  Knob* knob = Make(new KnobArcArt);
+  knob->ChangeValue(40);
+  Settle();
+  const wxImage light = Pixels(knob);
+  const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  if (!gui_test::SwitchTheme("HighContrastInverse"))
+    GTEST_SKIP() << "the platform's theme cannot be switched here";
+  gui_test::Pump(300);
+  ASSERT_NE(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW), window);
+  Knob* fresh = Make(new KnobArcArt, 0, 250);
+  EXPECT_EQ(AgainstFresh(knob, fresh), 0);
+  EXPECT_GT(Differences(light, Pixels(knob)), 100);
+  gui_test::SwitchTheme("Adwaita");
+  gui_test::Pump(300);
+}
+
+TEST_F(KnobMany, ClonesShareTheirPicturesAtEverySizeAndOutliveEachOther) {
+  const std::vector<std::function<KnobArt*()>> looks = {
+      [] { return new KnobArcArt; },
+      [] { return new KnobFilmstripArt(Strip(16, 40), 16); }};
+  for (const auto& make : looks) {
+    const std::unique_ptr<KnobArt> look(make());
+    // Three knobs of one look, two of one size and one of another.
+    std::vector<Knob*> knobs = {Make(look->Clone(), 0, 0, 60),
+                                Make(look->Clone(), 0, 170, 30),
+                                Make(look->Clone(), 0, 260, 60)};
+    for (Knob* k : knobs) k->ChangeValue(70);
+    Settle();
+    if (auto* arc = dynamic_cast<KnobArcArt*>(look.get())) {
+      EXPECT_EQ(arc->GetTrackCount(), 2u);
+    } else if (auto* film = dynamic_cast<KnobFilmstripArt*>(look.get())) {
+      // A filmstrip's frame fills its window, whatever the radius.
+      EXPECT_EQ(film->GetFrameSetCount(), 1u);
+      knobs[1]->SetSize(70, 70);
+      knobs[1]->ChangeValue(71);
+      Settle();
+      EXPECT_EQ(film->GetFrameSetCount(), 2u);
+    }
+    // Each shows what a knob with an art of its own shows.
+    Knob* own = Make(make(), 0, 440, 30);
+    EXPECT_EQ(AgainstFresh(knobs[1], own), 0);
+    own->Destroy();
+    // The knobs that made the pictures go; the last one still draws them.
+    knobs[0]->Destroy();
+    knobs[1]->Destroy();
+    Settle();
+    knobs[2]->ChangeValue(20);
+    Settle();
+    const wxImage shown = Pixels(knobs[2]);
+    EXPECT_EQ(Differences(shown, Whole(knobs[2])), 0);
+    knobs[2]->Destroy();
+    Settle();
+  }
+}
+
+TEST_F(KnobMany, HiddenKnobsShowTheirLastValueWhenShown) {
+  // A hidden knob, and one on the hidden page of a notebook.
+  Knob* hidden = Make(new KnobArcArt);
+  hidden->Hide();
+  auto* book =
+      new wxNotebook(panel, wxID_ANY, wxPoint(200, 0), wxSize(300, 260));
+  auto* first = new wxPanel(book);
+  auto* second = new wxPanel(book);
+  book->AddPage(first, "one");
+  book->AddPage(second, "two");
+  auto* paged = new Knob(second, wxID_ANY, 0, 0, 100, 60);
+  Settle();
+  const int hidden_paints = gui_test::PaintCount(hidden);
+  const int paged_paints = gui_test::PaintCount(paged);
+  for (int i = 0; i <= 100; ++i) {
+    hidden->ChangeValue(i);
+    paged->ChangeValue(100 - i);
+  }
+  hidden->ChangeValue(66);
+  paged->ChangeValue(12);
+  Settle();
+  EXPECT_EQ(gui_test::PaintCount(hidden), hidden_paints);
+  EXPECT_EQ(gui_test::PaintCount(paged), paged_paints);
+  hidden->Show();
+  book->SetSelection(1);
+  Settle();
+  const wxImage shown = Pixels(hidden);
+  EXPECT_EQ(Differences(shown, Whole(hidden)), 0);
+  EXPECT_TRUE(gui_test::DotOnScreen(
+      paged, knob_geometry::IndicatorBox(
+                 paged->GetCentre().x, paged->GetCentre().y, 60,
+                 knob_geometry::AngleForValue(12, 0, 100))));
+}
+
+TEST_F(KnobMany, KnobsBeingDestroyedAreNotPaintedAfterwards) {
+  // A knob whose frame is being destroyed (at the next idle time), changed
+  // in between, as a host's model may still do.
+  auto* other = new wxFrame(nullptr, wxID_ANY, "going", wxPoint(0, 320),
+                            wxSize(200, 200));
+  auto* going = new Knob(new wxPanel(other), wxID_ANY, 0, 0, 100, 60);
+  other->Show();
+  Paint(going);
+  // A knob destroyed with a change not yet painted. No window is made
+  // after it goes, so that no other one can take its address.
+  Knob* knob = Make(new KnobArcArt);
+  knob->ChangeValue(30);
+  const int paints = gui_test::PaintCount(knob);
+  knob->Destroy();
+  const int going_paints = gui_test::PaintCount(going);
+  other->Destroy();
+  going->ChangeValue(60);
+  going->SetAccentColour(*wxRED);
+  Settle();
+  EXPECT_EQ(gui_test::PaintCount(knob), paints);
+  EXPECT_EQ(gui_test::PaintCount(going), going_paints);
+}
+
+}  // namespace
