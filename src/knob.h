@@ -47,7 +47,9 @@
 // change a user makes by any of them moves the indicator and the value
 // together, queues one myEVT_KNOB_UPDATED and repaints at once; one that
 // changes nothing queues nothing. ChangeValue sets the value from code with
-// the indicator following and queues no event.
+// the indicator following and queues no event; it is painted by the
+// toolkit's next pass, with the other windows that changed, so that a host
+// may move hundreds of knobs at every frame.
 //
 // The knob takes GetBestSize() when it is created and lays itself out at
 // it: a square whose side is the largest integer below 2.8 times its radius
