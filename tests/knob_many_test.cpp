@@ -4,6 +4,7 @@
 // picture a whole repaint would, and the pictures an art keeps follow every
 // colour, size and theme change, shared between knobs of one look.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
@@ -323,9 +324,13 @@ TEST_F(KnobMany, KeptPicturesFollowColourAndSizeChanges) {
             4u);
 }
 
-TEST_F(KnobMany, KeptPicturesFollowAThemeChange) {
-  Knob* knob = Make(new KnobArcArt);
+TEST_F(KnobMany, SharedPicturesFollowAThemeChange) {
+  // Two knobs of one look, sharing their pictures, while the theme changes.
+  KnobArcArt look;
+  Knob* knob = Make(look.Clone());
+  Knob* sibling = Make(look.Clone(), 0, 170);
   knob->ChangeValue(40);
+  sibling->ChangeValue(40);
   Settle();
   const wxImage light = Pixels(knob);
   const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
@@ -333,11 +338,31 @@ TEST_F(KnobMany, KeptPicturesFollowAThemeChange) {
     GTEST_SKIP() << "the platform's theme cannot be switched here";
   gui_test::Pump(300);
   ASSERT_NE(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW), window);
-  Knob* fresh = Make(new KnobArcArt, 0, 250);
+  Knob* fresh = Make(new KnobArcArt, 0, 400);
   EXPECT_EQ(AgainstFresh(knob, fresh), 0);
+  EXPECT_EQ(AgainstFresh(sibling, fresh), 0);
   EXPECT_GT(Differences(light, Pixels(knob)), 100);
   gui_test::SwitchTheme("Adwaita");
   gui_test::Pump(300);
+}
+
+TEST_F(KnobMany, AnotherScaleFactorHasPicturesOfItsOwn) {
+  // As a window moved to a screen of another scale would be painted.
+  KnobArcArt look;
+  Knob* knob = Make(look.Clone());
+  ASSERT_EQ(look.GetTrackCount(), 1u);
+  wxBitmap canvas(400, 400, 24);
+  wxMemoryDC dc(canvas);
+  KnobPaint paint = knob->GetPaint();
+  for (double scale : {2.0, 1.5, 2.0}) {
+    paint.scale_factor = scale;
+    look.Draw(dc, paint);
+  }
+  EXPECT_EQ(look.GetTrackCount(), 3u);
+  // The window's own scale is still kept: a whole repaint makes none.
+  const wxImage shown = Pixels(knob);
+  EXPECT_EQ(Differences(shown, Whole(knob)), 0);
+  EXPECT_EQ(look.GetTrackCount(), 3u);
 }
 
 TEST_F(KnobMany, ClonesShareTheirPicturesAtEverySizeAndOutliveEachOther) {
