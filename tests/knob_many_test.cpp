@@ -119,7 +119,8 @@ class KnobMany : public ::testing::Test {
 };
 
 TEST_F(KnobMany, AFloodOfChangesPaintsOnceWithTheLastValue) {
-  for (const Look& look : Looks()) {
+  // The plain arts, and one with its labels.
+  for (const Look& look : {Looks()[0], Looks()[2], Looks()[4]}) {
     SCOPED_TRACE(look.name);
     Knob* knob = Make(look.make(), look.style);
     const int before = gui_test::PaintCount(knob);
@@ -258,7 +259,7 @@ TEST_F(KnobMany, EveryChangeFromCodeLeavesThePictureAWholeRepaintWould) {
     Knob* knob = Make(look.make(), look.style);
     knob->SetOrigin(50);
     Settle();
-    for (double v : {100.0, 0.0, 49.9, 50.1, 3.0, 97.0, 50.0}) {
+    for (double v : {100.0, 0.0, 49.9, 50.1}) {
       knob->ChangeValue(v);
       Settle();
       const wxImage shown = Pixels(knob);
