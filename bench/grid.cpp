@@ -30,12 +30,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "knob.h"
+#include "resident.h"
 
 namespace {
 
@@ -48,14 +48,6 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
   };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 // The value of control `i` at tick `t`: a triangle wave over 0 to 100 that

@@ -875,19 +875,19 @@ void Knob::OnCharHook(wxKeyEvent& event) {
 // ---------------------------------------------------------------------------
 
 void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
-  if (!at_once) {
-    const KnobPaint before = GetPaint();
-    angle = p.angle;
-    turns = knob_geometry::SaturatingAdd(turns, p.turns);
-    Store(p.value);
-    FollowTip();
-    RefreshChange(before);
-    return;
-  }
+  // The picture before the change, only where the change is left to the
+  // toolkit's next pass: a drag step builds none.
+  std::optional<KnobPaint> before;
+  if (!at_once) before = GetPaint();
   angle = p.angle;
   turns = knob_geometry::SaturatingAdd(turns, p.turns);
-  SetValue(p.value);
+  // A position is always in the range; the repaint below covers the labels.
+  Store(p.value);
   FollowTip();
+  if (!at_once) {
+    RefreshChange(*before);
+    return;
+  }
   Refresh(false, nullptr);
   Update();
 }

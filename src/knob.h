@@ -522,7 +522,7 @@ class Knob : public wxControl {
   void TurnTo(double v);
 
   // The one road of every user's change: moves angle and value together,
-  // queues the event through SetValue and repaints at once; without
+  // queues the event through Store and repaints at once; without
   // `at_once` (an assistive client's setting) it leaves the repaint of what
   // changed to the toolkit's next pass.
   void Apply(const knob_geometry::Position& p, bool at_once = true);

@@ -426,14 +426,19 @@ int KnobArcArt::RingWidth(const KnobPaint& paint) const {
   return std::max(1, static_cast<int>(std::lround(thickness * paint.radius)));
 }
 
+bool KnobArcArt::RingShows(const KnobPaint& paint) const {
+  const int r = paint.radius;
+  return knob_geometry::RingMeetsBox(
+      paint.centre.x, paint.centre.y, r - RingWidth(paint), r,
+      {paint.rect.x, paint.rect.y, paint.rect.width, paint.rect.height});
+}
+
 KnobArcArt::Moving KnobArcArt::MovingFor(const KnobPaint& paint) const {
   Moving m;
   const int r = paint.radius;
   const int width = RingWidth(paint);
   const wxPoint c = paint.centre;
-  if (knob_geometry::RingMeetsBox(
-          c.x, c.y, r - width, r,
-          {paint.rect.x, paint.rect.y, paint.rect.width, paint.rect.height})) {
+  if (RingShows(paint)) {
     const double span = paint.max_angle - paint.min_angle;
     const double lo = std::min(paint.origin_part, paint.part);
     const double hi = std::max(paint.origin_part, paint.part);
@@ -558,9 +563,7 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   const int cy = paint.centre.y;
   const int width = RingWidth(paint);
   const double inner = std::max(0, r - width);
-  const bool ring = knob_geometry::RingMeetsBox(
-      cx, cy, r - width, r,
-      {paint.rect.x, paint.rect.y, paint.rect.width, paint.rect.height});
+  const bool ring = RingShows(paint);
   wxPoint at;
   const wxBitmap* track = ring ? Track(dc, paint, colours, &at) : nullptr;
   if (track) {

@@ -211,6 +211,10 @@ class KnobArcArt : public KnobArt {
   };
   Moving MovingFor(const KnobPaint& paint) const;
   int RingWidth(const KnobPaint& paint) const;
+  // Whether any of the ring stands in the window: one far larger than it
+  // may pass wholly outside, and then is not drawn (a wide pen's arc costs
+  // GDI its whole area).
+  bool RingShows(const KnobPaint& paint) const;
   // The disc and the track of `paint`, from the shared pictures, made if
   // missing; null when there is nothing to draw.
   const wxBitmap* Track(const wxDC& dc, const KnobPaint& paint,
