@@ -181,7 +181,8 @@ int InkColumns(const wxImage& image, int left, int right, int top, int bottom) {
            << "the sizer gave " << knob->GetSize().x << "x" << knob->GetSize().y
            << " for a best size of " << best.x << "x" << best.y;
   const wxImage shown = Pixels(knob);
-  const int top = paint.centre.y + side - side / 2;
+  const double scale = knob->GetContentScaleFactor();
+  const int top = static_cast<int>((paint.centre.y + side - side / 2) * scale);
   const auto bands = InkBands(shown, top, shown.GetHeight());
   if (bands.size() != 2)
     return ::testing::AssertionFailure()
@@ -263,11 +264,13 @@ TEST_F(KnobScreenFaults, EachEndOfTheRangeStandsBelowItsEndOfTheArc) {
     const wxImage shown = Whole(knob);
     const KnobPaint paint = knob->GetPaint();
     const int side = knob_geometry::BestSide(40);
-    const int top = paint.centre.y + side - side / 2;
-    const int left =
-        InkColumns(shown, 0, paint.centre.x, top, shown.GetHeight());
-    const int right = InkColumns(shown, paint.centre.x, shown.GetWidth(), top,
-                                 shown.GetHeight());
+    const double scale = knob->GetContentScaleFactor();
+    const int top =
+        static_cast<int>((paint.centre.y + side - side / 2) * scale);
+    const int middle = static_cast<int>(paint.centre.x * scale);
+    const int left = InkColumns(shown, 0, middle, top, shown.GetHeight());
+    const int right =
+        InkColumns(shown, middle, shown.GetWidth(), top, shown.GetHeight());
     // "0" is a few columns wide, "100000" several times as many.
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0);
