@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -427,6 +428,11 @@ TEST_F(KnobScreenFaults, TheArcArtsFocusRingReadsAgainstTheAccent) {
   knob->SetFocus();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
   const wxImage shown = Whole(knob);
+  // For a reviewer's eyes: the picture read, where KNOB_SHOTS names a folder.
+  if (const char* shots = std::getenv("KNOB_SHOTS"))
+    shown.SaveFile(wxString::Format("%s/arc-focus-%s.png", shots,
+                                    KnobArt::IsDarkTheme() ? "dark" : "light"),
+                   wxBITMAP_TYPE_PNG);
   const double scale = knob->GetContentScaleFactor();
   const wxPoint c = knob->GetCentre();
   const auto at = [&](double r, double a) {
@@ -457,6 +463,11 @@ TEST_F(KnobScreenFaults, TheArcArtsTrackHasSmoothEdges) {
     knob->SetAccentColour(accent);
     knob->ChangeValue(40);  // the value arc from 30 to 150 degrees
     const wxImage shown = Whole(knob);
+    if (const char* shots = std::getenv("KNOB_SHOTS"))
+      shown.SaveFile(wxString::Format("%s/arc-track-%s-%s.png", shots,
+                                      KnobArt::IsDarkTheme() ? "dark" : "light",
+                                      accent.IsOk() ? "blue" : "system"),
+                     wxBITMAP_TYPE_PNG);
     const KnobPaint paint = knob->GetPaint();
     const wxColour track = KnobArcArt::ColoursFor(paint).track;
     const int r = paint.radius;
