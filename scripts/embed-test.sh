@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Checks the library as other programs take it, static and shared: installs
-# each build into a scratch prefix, builds the embedding example and a
-# consumer of every event road and of the XRC handler against the installed
-# CMake package and runs them on the current X display, builds the example
+# each build into a scratch prefix, builds the embedding example, a
+# consumer of every event road and of the XRC handler, and a program that
+# finds wxWidgets with more components itself, before and after the knob,
+# against the installed CMake package and runs them on the current X
+# display (finding the knob must change none of the caller's variables),
+# builds the example
 # through pkg-config, checks that the shared libraries export nothing but
 # their public interface, and builds consumers that take the source tree in
 # with add_subdirectory and with FetchContent.
@@ -54,10 +57,19 @@ for kind in static shared; do
     "build/knob-embed-$kind.png" "knob embed" 354 223
   echo "embed: the example built against the installed $kind package runs"
 
-  cmake -S tests/package_consumer -B "$work/consumer-$kind" \
-    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-  cmake --build "$work/consumer-$kind" --parallel "$(nproc)" >/dev/null
-  timeout 60 "$work/consumer-$kind/consumer" 2>/dev/null
+  # The consumers find wxWidgets with the property grid and docking
+  # themselves, before the knob and after it; finding the knob must leave
+  # every variable of theirs as it was (checked as they are configured).
+  for wx_first in OFF ON; do
+    consumer=$work/consumer-$kind-wx-first-$wx_first
+    cmake -S tests/package_consumer -B "$consumer" \
+      -DCMAKE_PREFIX_PATH="$prefix" -DWX_FIRST=$wx_first >/dev/null
+    cmake --build "$consumer" --parallel "$(nproc)" >/dev/null
+    timeout 60 "$consumer/consumer" 2>/dev/null
+    timeout 60 "$consumer/propgrid_consumer"
+  done
+  echo "embed: finding the $kind package changes none of the caller's" \
+    "variables, with wxWidgets found before or after it"
 
   export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
   # shellcheck disable=SC2046
