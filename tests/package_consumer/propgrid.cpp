@@ -1,7 +1,7 @@
 // A knob beside the toolkit's property grid, both docked by wxAuiManager:
 // the grid's "Value" follows the knob. Exits 0 when, after a change of the
 // knob, the grid shows its value.
-#include <knob.h>
+#include <knob/knob.h>
 #include <wx/aui/aui.h>
 #include <wx/evtloop.h>
 #include <wx/propgrid/propgrid.h>
