@@ -113,16 +113,21 @@ for kind in static shared; do
   # The consumers find wxWidgets with the property grid and docking
   # themselves, before the knob and after it; finding the knob must leave
   # every variable of theirs as it was (checked as they are configured).
+  # The event consumer, the same in both, is built and run once.
   for wx_first in OFF ON; do
     consumer=$work/consumer-$kind-wx-first-$wx_first
     cmake -S tests/package_consumer -B "$consumer" \
       -DCMAKE_PREFIX_PATH="$prefix" -DWX_FIRST=$wx_first \
       -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-    cmake --build "$consumer" --parallel "$(nproc)" >/dev/null
+    targets=(propgrid_consumer)
+    [ "$wx_first" = OFF ] && targets+=(consumer)
+    cmake --build "$consumer" --parallel "$(nproc)" \
+      --target "${targets[@]}" >/dev/null
     check_includes "a program built with the $kind CMake package" \
       "$prefix" "$(grep '"command"' "$consumer/compile_commands.json")"
-    timeout 60 "$consumer/consumer" 2>/dev/null
-    timeout 60 "$consumer/propgrid_consumer"
+    for program in "${targets[@]}"; do
+      timeout 60 "$consumer/$program" 2>/dev/null
+    done
   done
   echo "embed: finding the $kind package changes none of the caller's" \
     "variables, with wxWidgets found before or after it"
