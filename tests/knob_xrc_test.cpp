@@ -779,6 +779,18 @@ TEST(KnobXrcLooks, AFilmstripIsRefusedFromItsPngHeader) {
       {"knob-xrc-empty.png", test_png::Png(0, 0, 0), "0 x 0"},
       {"knob-xrc-header.png", test_png::Png(16, 64, 0, true), "cannot be read"},
       {"knob-xrc-lying.png", test_png::Png(16, 64, 8), "cannot be read"}};
+  {
+    // The first frame of the process costs the toolkit memory of its own:
+    // paid before anything is measured.
+    RecordingResource resource;
+    wxPanel* panel = ShowPanel(
+        resource, InPanel("<object class=\"Knob\" name=\"k\"/>").c_str(),
+        "panel", wxSize(300, 300));
+    ASSERT_NE(panel, nullptr);
+    gui_test::Pump(50);
+    panel->GetParent()->Destroy();
+    gui_test::Pump(20);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     wxMemoryFSHandler::AddFileWithMimeType(c.file, c.bytes.data(),
