@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
       "BM_PaintArtClassic", "at most 1.50x");
   Row(collector, "paint: filmstrip art / classic art", "BM_PaintArtFilmstrip",
       "BM_PaintArtClassic", "at most 1.00x");
-  Row(collector, "file: refused 16385 x 16385 PNG / 8 x 16 px strip",
+  Row(collector, "file: refused 16385x16385 PNG / small strip",
       "BM_FromFileRefusedHuge", "BM_FromFileSmallStrip",
       "at most 1.00x (its header alone is read)");
   Row(collector, "drag step: knob / bare control", "BM_DragStepKnob",

@@ -43,10 +43,8 @@ wxString FontSizeFault(const wxXmlNode& font) {
     double v = 0;
     // Thousands of points already fill any screen.
     if (text.ToCDouble(&v) && !(v > 0 && v <= 10000))
-      return wxString::Format(
-          "<%s>%s</%s> is no size above 0 and up to "
-          "10000",
-          c->GetName(), text, c->GetName());
+      return wxString::Format("<%s>%s</%s> is no size above 0 and up to 10000",
+                              c->GetName(), text, c->GetName());
   }
   return wxString();
 }
@@ -162,8 +160,9 @@ void KnobXmlHandler::SetFilmstrip(Knob& knob) {
           [&](const wxSize& size) -> wxString {
             if (bitmaps.empty())
               return KnobFilmstripArt::FitStrip(size, n, &orientation);
-            if (sibling && size != first * 2)
-              return "not twice the size of " + files[0];
+            if (sibling)
+              return size == first * 2 ? wxString()
+                                       : "not twice the size of " + files[0];
             wxOrientation other = orientation;
             const wxString wrong = KnobFilmstripArt::FitStrip(size, n, &other);
             if (!wrong.empty()) return wrong;
@@ -261,7 +260,8 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     knob->SetDefaultValue(v);
   }
 
-  // <mapping> and <mid> each choose the map: given both, the first wins.
+  // <mapping> and <mid> each choose the map: given both, <mapping> wins and
+  // <mid> is reported.
   wxString mapping;
   if (HasParam("mapping")) {
     mapping = GetParamValue("mapping").Trim(true).Trim(false);
