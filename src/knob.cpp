@@ -470,7 +470,8 @@ bool Knob::SetFont(const wxFont& font) {
 
 KnobPaint Knob::GetPaint() const {
   KnobPaint p;
-  p.rect = wxRect(GetClientSize());
+  // A knob whose Create failed has no window to measure.
+  if (GetHandle()) p.rect = wxRect(GetClientSize());
   p.centre = wxPoint(centre_x, centre_y);
   p.radius = knob_radius;
   p.angle = angle;
@@ -522,6 +523,8 @@ void Knob::DoEnable(bool enable) {
 }
 
 bool Knob::Show(bool show) {
+  // Nothing to show or hide on a knob whose Create failed.
+  if (!GetHandle()) return false;
   if (!show) {
     HideTip();
     CloseEditor(false);
