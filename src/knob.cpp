@@ -523,8 +523,9 @@ void Knob::DoEnable(bool enable) {
 }
 
 bool Knob::Show(bool show) {
-  // Nothing to show or hide on a knob whose Create failed.
-  if (!GetHandle()) return false;
+  // Nothing to show on a knob whose Create failed; hiding one before
+  // Create makes its window hidden, as for any wx window.
+  if (show && !GetHandle()) return false;
   if (!show) {
     HideTip();
     CloseEditor(false);

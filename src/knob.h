@@ -188,7 +188,7 @@ class Knob : public wxControl {
   // window (for instance for a null parent); such a knob has no window, no
   // handlers and only awaits destruction. Every call of this header stays
   // harmless on it: the setters keep what they are given, nothing is shown
-  // or painted, and Show returns false. The style is passed to wxControl
+  // or painted, and Show(true) returns false. The style is passed to wxControl
   // (the label styles of knob_art.h among its bits), and so is the name,
   // which FindWindow and wxWindow::FindWindowByName look for.
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
