@@ -494,7 +494,8 @@ void Knob::OnSystemChange(wxEvent& event) {
 
 KnobPaint Knob::GetPaint() const {
   KnobPaint p;
-  p.rect = wxRect(GetClientSize());
+  // A knob whose Create failed has no window to measure.
+  if (GetHandle()) p.rect = wxRect(GetClientSize());
   p.centre = wxPoint(centre_x, centre_y);
   p.radius = knob_radius;
   p.angle = angle;
@@ -546,6 +547,9 @@ void Knob::DoEnable(bool enable) {
 }
 
 bool Knob::Show(bool show) {
+  // Nothing to show on a knob whose Create failed; hiding one before
+  // Create makes its window hidden, as for any wx window.
+  if (show && !GetHandle()) return false;
   if (!show) {
     HideTip();
     CloseEditor(false);

@@ -186,7 +186,9 @@ class Knob : public wxControl {
   // whose min is greater than its max accepts no value at all; max - min must
   // be a finite double. Returns false when the toolkit refuses the
   // window (for instance for a null parent); such a knob has no window, no
-  // handlers and only awaits destruction. The style is passed to wxControl
+  // handlers and only awaits destruction. Every call of this header stays
+  // harmless on it: the setters keep what they are given, nothing is shown
+  // or painted, and Show(true) returns false. The style is passed to wxControl
   // (the label styles of knob_art.h among its bits), and so is the name,
   // which FindWindow and wxWindow::FindWindowByName look for.
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
