@@ -3,9 +3,9 @@
 # (a virtual one when there is no display). Exits non-zero on any failure.
 #
 # Stages: the suite; the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
-# valgrind's memcheck; the installed package, static and shared, with the
-# embedding example; a smoke run of the benchmarks so that they keep
+# UndefinedBehaviorSanitizer; the geometry fuzzer, beside the two suites;
+# the real program under valgrind's memcheck; the installed package, static
+# and shared, with the embedding example; a smoke run of the benchmarks so that they keep
 # working; the Windows cross build under Wine, beside the others once its
 # one-time set-up is cached (KNOB_WINDOWS=0 leaves it out). Each stage's
 # time is printed at the end.
@@ -65,7 +65,16 @@ stop_windows() {
   windows_pid=""
   (source scripts/windows-env.sh && "$KNOB_WINESERVER" -k) 2>/dev/null || true
 }
-trap stop_windows EXIT
+# The fuzzer computes while the suites below mostly wait: it runs beside
+# them the same way, and is waited for once they are done.
+fuzz_pid=""
+stop_fuzz() {
+  [ -n "$fuzz_pid" ] || return 0
+  kill -TERM -- "-$fuzz_pid" 2>/dev/null || true
+  wait "$fuzz_pid" 2>/dev/null || true
+  fuzz_pid=""
+}
+trap 'stop_fuzz; stop_windows' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
@@ -84,6 +93,19 @@ if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
   set +m
 fi
 
+printf '\n=== fuzzing the geometry, beside the suites (build/fuzz-stage.log)\n'
+mkdir -p build
+set -m
+(
+  start=$SECONDS
+  status=0
+  scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}" || status=$?
+  echo "fuzz: the stage took $((SECONDS - start))s beside the suites"
+  exit "$status"
+) >build/fuzz-stage.log 2>&1 &
+fuzz_pid=$!
+set +m
+
 # Each GUI test has an X server of its own, so CTest runs them side by
 # side; they mostly wait (on the X server, timers, double-click times), so
 # three of them a core keep the cores busy.
@@ -101,16 +123,25 @@ cmake --build build/asan --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Its tests wait as the plain suite's do, so they run as many at once.
 # Shorter soak and walk than in the plain suite, which runs them whole:
 # here the sanitizers are the checkers, and every painted step costs
 # several times more.
 KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \
-  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)"
+  ctest --test-dir build/asan --output-on-failure --parallel "$jobs"
 figures build/asan
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-stage "fuzzing the geometry"
-scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
+stage "fuzzing the geometry (the rest of it)"
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+fuzz_pid=""
+cat build/fuzz-stage.log
+if [ "$fuzz_status" -ne 0 ]; then
+  echo "the fuzz stage FAILED"
+  exit 1
+fi
+times+=("$(printf '%5s   %s' "" "$(tail -n 1 build/fuzz-stage.log)")")
 
 stage "the real program under valgrind's memcheck"
 scripts/with-x.sh scripts/memcheck.sh build/knob-test build/tests/xclose
