@@ -20,8 +20,11 @@ std::map<const wxObject*, wxRect> g_update_boxes;
 int g_caught_asserts = 0;
 bool g_catching = false;
 std::string g_last_assert;
+// When the toolkit last delivered a mouse button event.
+std::chrono::steady_clock::time_point g_last_button;
 
-// Counts paint events before they are dispatched; filters nothing.
+// Counts paint events and notes the time of mouse button events before they
+// are dispatched; filters nothing.
 class TestApp : public wxApp {
  public:
   bool OnInit() override { return true; }
@@ -32,6 +35,9 @@ class TestApp : public wxApp {
       if (auto* window = wxDynamicCast(object, wxWindow))
         g_update_boxes[object] = window->GetUpdateRegion().GetBox();
     }
+    if (event.IsKindOf(wxCLASSINFO(wxMouseEvent)) &&
+        static_cast<wxMouseEvent&>(event).IsButton())
+      g_last_button = std::chrono::steady_clock::now();
     return Event_Skip;
   }
 };
@@ -64,6 +70,15 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
 
 void Pump(int ms) {
   WaitFor([] { return false; }, ms);
+}
+
+void WaitOutDoubleClick(int ms) {
+  // A button event delivered meanwhile (input still on its way) moves the
+  // end on.
+  const auto quiet = std::chrono::milliseconds(ms);
+  WaitFor(
+      [&] { return std::chrono::steady_clock::now() - g_last_button > quiet; },
+      2 * ms + 3000);
 }
 
 bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {

@@ -22,6 +22,11 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
 // Lets the event loop run for about `ms` milliseconds.
 void Pump(int ms = 50);
 
+// Lets the event loop run until `ms` milliseconds have passed since the
+// last mouse button event the toolkit delivered, so that a press then is
+// never taken for a double-click's (or triple-click's) later press.
+void WaitOutDoubleClick(int ms);
+
 // Dispatches a mouse event of `type` at (x, y) to `window` through the
 // toolkit's event handling, as the X server's input would; returns whether
 // a handler took it.

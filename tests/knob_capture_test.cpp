@@ -64,7 +64,7 @@ class KnobCapture : public ::testing::Test {
   // A press, never taken for the second half of a double-click.
   void PressAt(int dx, int dy) {
     MoveTo(dx, dy);
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseDown();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   }
@@ -186,7 +186,7 @@ TEST_F(KnobCapture, DisabledInMidDragTheDragEndsWhereItStands) {
     gui_test::Pump(60);
     panel->Enable();
     knob->Enable();
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseMove(button_rect.GetPosition() + wxPoint(10, 10));
     gui_test::Pump(60);
     sim.MouseClick();
@@ -346,7 +346,7 @@ TEST_F(KnobDialogKeys, TurningKeysReachTheKnobAndTheDialogKeepsItsOwn) {
 TEST_F(KnobDialogKeys, EscapeDuringADragCancelsTheDragNotTheDialog) {
   const wxPoint c = knob->ClientToScreen(knob->GetCentre());
   sim.MouseMove(c.x, c.y + 30);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   sim.MouseMove(c.x - 30, c.y + 30);

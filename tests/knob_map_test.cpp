@@ -140,7 +140,7 @@ class KnobMapped : public ::testing::Test {
     gui_test::Pump(60);
     sim.MouseClick();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
-    gui_test::Pump(600);  // no double-click with what follows
+    gui_test::WaitOutDoubleClick(600);  // no double-click with what follows
   }
 
   wxUIActionSimulator sim;
@@ -413,7 +413,7 @@ TEST_F(KnobMapped, WithDetentsTheDragGoesOnFromWhereOtherChangesLeaveTheKnob) {
     EXPECT_EQ(knob->GetValue(), k.value) << "the drag undid the change";
     EXPECT_EQ(knob->GetAngle(), angle);
     sim.MouseUp();
-    gui_test::Pump(600);
+    gui_test::WaitOutDoubleClick(600);
   }
   // After the map case the knob stands at 50 under the mid-value map; a
   // real turn from there moves detent by detent.
@@ -436,7 +436,7 @@ TEST_F(KnobMapped, TheResetAndAnAssistiveSettingTakeTheNearestDetent) {
   // click's first press for a triple click: the resets wait longer.
   const auto reset = [&] {
     sim.MouseMove(c.x, c.y + 30);
-    gui_test::Pump(900);
+    gui_test::WaitOutDoubleClick(900);
     sim.MouseDblClick();
     gui_test::Pump(100);
   };
