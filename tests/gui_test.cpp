@@ -20,11 +20,12 @@ std::map<const wxObject*, wxRect> g_update_boxes;
 int g_caught_asserts = 0;
 bool g_catching = false;
 std::string g_last_assert;
-// When the toolkit last delivered a mouse button event.
-std::chrono::steady_clock::time_point g_last_button;
+// When the toolkit delivered the last two presses of a mouse button (a
+// double-click's second press counts).
+std::chrono::steady_clock::time_point g_last_press, g_press_before;
 
-// Counts paint events and notes the time of mouse button events before they
-// are dispatched; filters nothing.
+// Counts paint events and notes the times of presses before they are
+// dispatched; filters nothing.
 class TestApp : public wxApp {
  public:
   bool OnInit() override { return true; }
@@ -35,9 +36,13 @@ class TestApp : public wxApp {
       if (auto* window = wxDynamicCast(object, wxWindow))
         g_update_boxes[object] = window->GetUpdateRegion().GetBox();
     }
-    if (event.IsKindOf(wxCLASSINFO(wxMouseEvent)) &&
-        static_cast<wxMouseEvent&>(event).IsButton())
-      g_last_button = std::chrono::steady_clock::now();
+    if (event.IsKindOf(wxCLASSINFO(wxMouseEvent))) {
+      const auto& mouse = static_cast<wxMouseEvent&>(event);
+      if (mouse.ButtonDown() || mouse.ButtonDClick()) {
+        g_press_before = g_last_press;
+        g_last_press = std::chrono::steady_clock::now();
+      }
+    }
     return Event_Skip;
   }
 };
@@ -73,12 +78,16 @@ void Pump(int ms) {
 }
 
 void WaitOutDoubleClick(int ms) {
-  // A button event delivered meanwhile (input still on its way) moves the
-  // end on.
-  const auto quiet = std::chrono::milliseconds(ms);
+  // GTK takes a press within twice the double-click time of the press
+  // before the last one for a triple click. A press delivered meanwhile
+  // (input still on its way) moves the end on.
+  const std::chrono::milliseconds once(ms), twice(2 * ms);
   WaitFor(
-      [&] { return std::chrono::steady_clock::now() - g_last_button > quiet; },
-      2 * ms + 3000);
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        return now - g_last_press > once && now - g_press_before > twice;
+      },
+      4 * ms + 3000);
 }
 
 bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {

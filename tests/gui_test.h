@@ -23,8 +23,10 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
 void Pump(int ms = 50);
 
 // Lets the event loop run until `ms` milliseconds have passed since the
-// last mouse button event the toolkit delivered, so that a press then is
-// never taken for a double-click's (or triple-click's) later press.
+// last press of a mouse button the toolkit delivered, and twice that since
+// the press before it, so that a press then is never taken for a
+// double-click's or a triple-click's later press. `ms` is longer than the
+// toolkit's double-click time.
 void WaitOutDoubleClick(int ms);
 
 // Dispatches a mouse event of `type` at (x, y) to `window` through the

@@ -433,10 +433,10 @@ TEST_F(KnobMapped, TheResetAndAnAssistiveSettingTakeTheNearestDetent) {
   knob->SetDefaultValue(52);
   const wxPoint c = knob->ClientToScreen(knob->GetCentre());
   // GTK takes a press within twice the double-click time of a double
-  // click's first press for a triple click: the resets wait longer.
+  // click's first press for a triple click: the resets wait that out.
   const auto reset = [&] {
     sim.MouseMove(c.x, c.y + 30);
-    gui_test::WaitOutDoubleClick(900);
+    gui_test::WaitOutDoubleClick(600);
     sim.MouseDblClick();
     gui_test::Pump(100);
   };
