@@ -168,6 +168,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // size event this sends moves the centre to the middle of the new size.
   SetInitialSize(size);
   KnobAccess::Attach(*this);
+#ifdef __WXGTK3__
+  WatchWheelClicks();
+#endif
   return true;
 }
 
@@ -778,13 +781,19 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
 }
 
 void Knob::OnWheel(wxMouseEvent& event) {
+  int rotation = event.GetWheelRotation();
+#ifdef __WXGTK3__
+  // A wheel's clicks count whole, whatever rotation GTK made of them.
+  if (wheel_clicks != 0 && event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+    rotation = wheel_clicks * std::max(event.GetWheelDelta(), 1);
+  wheel_clicks = 0;
+#endif
   if (!wheel_enabled || editing ||
-      event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
-      event.GetWheelRotation() == 0) {
+      event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || rotation == 0) {
     event.Skip();
     return;
   }
-  const double direction = event.GetWheelRotation() > 0 ? 1 : -1;
+  const double direction = rotation > 0 ? 1 : -1;
   const double fine = Fine(event.ShiftDown());
   // At the end the wheel turns towards, the page around keeps scrolling.
   const knob_geometry::Position one = StepTo(direction, false, fine);
@@ -793,7 +802,7 @@ void Knob::OnWheel(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  wheel += event.GetWheelRotation();
+  wheel += rotation;
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
   if (notches != 0 &&

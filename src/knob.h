@@ -491,6 +491,16 @@ class Knob : public wxControl {
   void OnCharHook(wxKeyEvent& event);
   // Another window took the mouse: the drag ends where it stands.
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+#ifdef __WXGTK3__
+  // GTK gives a wheel's click on Wayland as 1.5 of its scroll units, which
+  // wx passes on as a rotation of one and a half notches: a hook on GTK's
+  // events notes the clicks of each scroll from a wheel before wx's wheel
+  // handler runs, so that a click turns one notch (knob_gtk.cpp).
+  void WatchWheelClicks();
+  static int OnGtkEvent(GtkWidget* widget, void* event, void* knob);
+  // The clicks of the scroll event being handled; 0 when no wheel made it.
+  int wheel_clicks = 0;
+#endif
 
   // A left press at (x, y): takes a typed text, the focus, and starts or
   // re-anchors a drag when it hits the disc.

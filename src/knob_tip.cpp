@@ -5,10 +5,34 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
 #include "knob.h"
+
+namespace {
+
+// Where the tip may stand, in screen coordinates: the work area of the
+// screen that shows the knob. On Wayland no program knows where its windows
+// stand (each top-level window is at 0, 0 for it) and the tip is drawn as a
+// part of the knob's top-level window, so that the compositor never moves
+// it: there it keeps within that window's own area, which is on the output
+// wherever the window is.
+wxRect TipArea(const wxWindow* knob) {
+#if defined(__WXGTK__) && defined(__UNIX__)
+  if (wxGetDisplayInfo().type == wxDisplayWayland) {
+    if (const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(knob)))
+      return wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+  }
+#endif
+  const int display = wxDisplay::GetFromWindow(knob);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+      .GetClientArea();
+}
+
+}  // namespace
 
 void Knob::EnableValueTip(bool enable) {
   tip_enabled = enable;
@@ -54,11 +78,8 @@ void Knob::UpdateTip() {
   tip_text->SetSize(text_size);
   const wxSize size = tip->GetSize() - tip->GetClientSize() + text_size +
                       wxSize(2 * pad, 2 * pad);
-  // Beside the ticks, not over them, on the screen that shows the knob.
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect screen =
-      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
-          .GetClientArea();
+  // Beside the ticks, not over them, where the tip may stand.
+  const wxRect screen = TipArea(this);
   const int reach = std::max(0, knob_geometry::BestSide(knob_radius) / 2);
   const wxPoint centre = ClientToScreen(wxPoint(centre_x, centre_y));
   const knob_geometry::Box place = knob_geometry::TipBox(
