@@ -433,7 +433,7 @@ def tip_box(pointer, app, name):
     shown = screenshot(name)
     time.sleep(1.2)
     hidden = steady()
-    return difference(shown, hidden), shown
+    return difference(shown, hidden), shown, hidden
 
 
 def tips(pointer, rect):
@@ -446,7 +446,7 @@ def tips(pointer, rect):
         y = {"top": 0, "bottom": rect["height"] - h}.get(
             edge, (rect["height"] - h) // 2)
         app.place(x, y)
-        box, shot = tip_box(pointer, app, "wayland-tip-%s.png" % edge)
+        box, shot, _ = tip_box(pointer, app, "wayland-tip-%s.png" % edge)
         width, height = shot[0], shot[1]
         if box:
             size = (box[2] - box[0] + 1, box[3] - box[1] + 1)
@@ -458,6 +458,7 @@ def tips(pointer, rect):
               "output's: %s on the output (%dx%d), %s wanted"
               % (edge, box, width, height, sizes.get("centre")))
         app.stop()
+    return sizes["centre"]
 
 
 def arc_art(pointer, rect):
@@ -485,43 +486,50 @@ def arc_art(pointer, rect):
     app.stop()
 
 
-def scale_two(pointer):
+def scale_two(pointer, tip):
+    """At an output scale of 2: a knob at the window's right edge, the
+    window at the output's, its tip on the output at twice the size, the
+    knob sharp and at twice the size in device pixels."""
     rect, _, name = output()
     sway("output", name, "scale", "2")
     rect2 = poll(lambda: (lambda o: o[0] if o[1] == 2 else None)(output()))
     pointer.do("extent %d %d" % (rect2["width"], rect2["height"]))
-    app = App()
-    state = app.state()
-    check(state["scale"] == "2", "at an output scale of 2 the knob draws at "
-          "a content scale factor of %s" % state["scale"])
-    cx, cy = app.centre()
-    pointer.move(cx, cy)
-    pointer.do("wheel 1")
-    check(app.wait_value(51), "the wheel over the knob at scale 2: %g"
-          % app.value())
-    pointer.move(1, 1)
-    time.sleep(1.5)
-    shot = screenshot("wayland-scale2.png")
-    radius = int(state["radius"])
-    # The disc's outline on the row through the centre, in device pixels:
-    # twice the logical radius from the centre, and drawn sharp: dark ink
-    # in one or two pixels, not a grey smear.
-    row = [pixel(shot, x, 2 * cy) for x in range(shot[0])]
-    dark = [x for x in range(2 * cx, min(shot[0], 2 * cx + 4 * radius))
-            if max(row[x]) < 100]
-    grey = [x for x in range(2 * cx, min(shot[0], 2 * cx + 4 * radius))
-            if 100 <= max(row[x]) < 200]
-    edge = dark[0] - 2 * cx if dark else None
-    check(edge is not None and abs(edge - 2 * radius) <= 3,
-          "the outline stands %s device pixels right of the centre (%d "
-          "wanted)" % (edge, 2 * radius))
-    check(dark and len(grey) <= 2,
-          "the outline is sharp: %d dark and %d grey pixels"
-          % (len(dark), len(grey)))
-    app.stop()
-    sway("output", name, "scale", "1")
-    poll(lambda: output()[1] == 1 or None)
-    pointer.do("extent %d %d" % (rect["width"], rect["height"]))
+    try:
+        app = App("--edge", "right")
+        app.place(rect2["width"] - app.rect["width"],
+                  (rect2["height"] - app.rect["height"]) // 2)
+        state = app.state()
+        check(state["scale"] == "2", "at an output scale of 2 the knob draws "
+              "at a content scale factor of %s" % state["scale"])
+        box, shot, hidden = tip_box(pointer, app, "wayland-scale2.png")
+        check(app.value() == 51, "a wheel notch over the knob at scale 2: %g"
+              % app.value())
+        size = box and (box[2] - box[0] + 1, box[3] - box[1] + 1)
+        check(box is not None and box[2] < shot[0] - 1 and
+              abs(size[0] - 2 * tip[0]) <= 2 and
+              abs(size[1] - 2 * tip[1]) <= 2,
+              "the tip at the output's right edge at scale 2: %s on the "
+              "output (%dx%d), twice %s wanted" % (box, shot[0], shot[1], tip))
+        cx, cy = app.centre()
+        radius = int(state["radius"])
+        # The disc's outline on the row through the centre, in device
+        # pixels: twice the logical radius from the centre, and drawn
+        # sharp: dark ink in one or two pixels, not a grey smear.
+        row = [pixel(hidden, x, 2 * cy)
+               for x in range(2 * cx, min(hidden[0], 2 * cx + 3 * radius))]
+        dark = [i for i, p in enumerate(row) if max(p) < 100]
+        grey = [i for i, p in enumerate(row) if 100 <= max(p) < 200]
+        check(dark and abs(dark[0] - 2 * radius) <= 3,
+              "the outline stands %s device pixels right of the centre (%d "
+              "wanted)" % (dark and dark[0], 2 * radius))
+        check(dark and len(grey) <= 2,
+              "the outline is sharp: %d dark and %d grey pixels"
+              % (len(dark), len(grey)))
+        app.stop()
+    finally:
+        sway("output", name, "scale", "1")
+        poll(lambda: output()[1] == 1 or None)
+        pointer.do("extent %d %d" % (rect["width"], rect["height"]))
 
 
 def main():
@@ -538,12 +546,13 @@ def main():
             editor(pointer, app)
             wheel(pointer, app)
             app.stop()
+        tip = (25, 24)
         if not only or "tip" in only:
-            tips(pointer, rect)
+            tip = tips(pointer, rect)
         if not only or "arc" in only:
             arc_art(pointer, rect)
         if not only or "scale" in only:
-            scale_two(pointer)
+            scale_two(pointer, tip)
     finally:
         for proc in children:
             if proc.poll() is None:
