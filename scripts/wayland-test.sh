@@ -27,9 +27,10 @@ user=knob-wayland
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/knob-wayland.XXXXXX")
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
+  # Another run may make the user at the same moment.
   id -u "$user" >/dev/null 2>&1 ||
     useradd --system --no-create-home --home-dir /nonexistent \
-      --shell /usr/sbin/nologin "$user"
+      --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null
   chown "$user": "$runtime"
   as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups --)
 fi

@@ -47,6 +47,20 @@ def poll(find, timeout=TIMEOUT, every=0.05):
         time.sleep(every)
 
 
+def settled(read, quiet=0.3, timeout=TIMEOUT):
+    """What read() gives once it has not changed for `quiet` seconds."""
+    end = time.monotonic() + timeout
+    last, since = read(), time.monotonic()
+    while time.monotonic() < end:
+        time.sleep(0.05)
+        now = read()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            break
+    return last
+
+
 class Lines:
     """A child process spoken to one line at a time."""
 
@@ -314,12 +328,13 @@ def knob_test(pointer):
     check(left and outside,
           "a drag out of the window turns on outside it: %s at the window's "
           "edge, %s below it outside" % (left, value()))
+    # The release comes after every motion has reached the program.
+    settled(value)
     pointer.do("up")
-    released = value()
+    released = settled(value)
     # Back over the knob with no button held: nothing turns any more.
     pointer.drag([on_circle(cx, cy, r, a) for a in range(30, 181, 10)])
-    time.sleep(0.3)
-    check(value() == released,
+    check(settled(value) == released,
           "released outside, the drag ended there: %s stays %s"
           % (released, value()))
     proc.terminate()
@@ -421,17 +436,15 @@ def wheel(pointer, app):
 
 
 def tip_box(pointer, app, name):
-    """Shows the tip by a wheel notch and finds it on the screen: what
-    differs between the shot with the tip and the one after it hid."""
+    """Shows the tip by pressing the knob and finds it on the screen: what
+    differs between the shot with the button held and the one after its
+    release, which hides the tip."""
     cx, cy = app.centre()
     pointer.move(cx, cy)
     steady()
-    pointer.do("wheel 1")
-    app.expect("value")
-    # The tip lingers one second after the notch: time for one shot.
-    time.sleep(0.3)
-    shown = screenshot(name)
-    time.sleep(1.2)
+    pointer.do("down")
+    shown = steady(name)
+    pointer.do("up")
     hidden = steady()
     return difference(shown, hidden), shown, hidden
 
@@ -474,7 +487,7 @@ def arc_art(pointer, rect):
     check(app.wait_value(60), "the arc art turns by the wheel: %g"
           % app.value())
     pointer.move(5, 5)
-    time.sleep(1.2)  # the tip hides
+    time.sleep(2)  # the tip hides one second after the last notch
     after = steady("wayland-arc.png")
     box = difference(before, after)
     radius = int(app.state()["radius"])
@@ -501,16 +514,18 @@ def scale_two(pointer, tip):
         state = app.state()
         check(state["scale"] == "2", "at an output scale of 2 the knob draws "
               "at a content scale factor of %s" % state["scale"])
-        box, shot, hidden = tip_box(pointer, app, "wayland-scale2.png")
-        check(app.value() == 51, "a wheel notch over the knob at scale 2: %g"
+        cx, cy = app.centre()
+        pointer.move(cx, cy)
+        pointer.do("wheel 1")
+        check(app.wait_value(51), "a wheel notch over the knob at scale 2: %g"
               % app.value())
+        box, shot, hidden = tip_box(pointer, app, "wayland-scale2.png")
         size = box and (box[2] - box[0] + 1, box[3] - box[1] + 1)
         check(box is not None and box[2] < shot[0] - 1 and
               abs(size[0] - 2 * tip[0]) <= 2 and
               abs(size[1] - 2 * tip[1]) <= 2,
               "the tip at the output's right edge at scale 2: %s on the "
               "output (%dx%d), twice %s wanted" % (box, shot[0], shot[1], tip))
-        cx, cy = app.centre()
         radius = int(state["radius"])
         # The disc's outline on the row through the centre, in device
         # pixels: twice the logical radius from the centre, and drawn
@@ -538,21 +553,31 @@ def main():
     try:
         pointer.do("extent %d %d" % (rect["width"], rect["height"]))
         only = os.environ.get("KNOB_WAYLAND_ONLY", "")
-        if not only or "knob-test" in only:
-            knob_test(pointer)
-        if not only or "keys" in only:
+
+        def run(name, test, *args):
+            """Runs one group of checks; one that breaks off is a failure
+            and the next group still runs."""
+            if only and name not in only:
+                return None
+            try:
+                return test(*args)
+            except Exception as error:  # a program ended or did not answer
+                check(False, "%s broke off: %s" % (name, error))
+                return None
+
+        def keys(pointer):
             app = App()
-            keys_and_tab(pointer, app)
-            editor(pointer, app)
-            wheel(pointer, app)
-            app.stop()
-        tip = (25, 24)
-        if not only or "tip" in only:
-            tip = tips(pointer, rect)
-        if not only or "arc" in only:
-            arc_art(pointer, rect)
-        if not only or "scale" in only:
-            scale_two(pointer, tip)
+            try:
+                keys_and_tab(pointer, app)
+                editor(pointer, app)
+                wheel(pointer, app)
+            finally:
+                app.stop()
+        run("knob-test", knob_test, pointer)
+        run("keys", keys, pointer)
+        tip = run("tip", tips, pointer, rect) or (25, 24)
+        run("arc", arc_art, pointer, rect)
+        run("scale", scale_two, pointer, tip)
     finally:
         for proc in children:
             if proc.poll() is None:
