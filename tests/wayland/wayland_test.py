@@ -245,7 +245,7 @@ class App(Lines):
         if not self.rect:
             raise RuntimeError("the window did not move")
 
-    def wait_value(self, value, timeout=5.0):
+    def wait_value(self, value, timeout=TIMEOUT):
         return poll(lambda: self.value() == value or None, timeout) is not None
 
 
@@ -300,15 +300,14 @@ def knob_test(pointer):
     pointer.do("down")
     for a in range(32, 181, 4):
         pointer.move(*on_circle(cx, cy, r, a))
-    at_top = poll(lambda: (lambda v: v if 45 <= v <= 55 else None)(value()),
-                  5)
+    at_top = poll(lambda: (lambda v: v if 45 <= v <= 55 else None)(value()))
     check(at_top is not None,
           "drag from 0 to the top: %s (about 50), the text box says %s"
           % (value(), shown()))
     for a in range(184, 361, 4):
         pointer.move(*on_circle(cx, cy, r, a))
-    check(poll(lambda: value() == 100, 5) is not None and
-          poll(lambda: shown() == "100.000000", 5) is not None,
+    check(poll(lambda: value() == 100) is not None and
+          poll(lambda: shown() == "100.000000") is not None,
           "on past the end: %s, the text box says %s" % (value(), shown()))
     pointer.do("up")
 
@@ -321,13 +320,15 @@ def knob_test(pointer):
     pointer.drag([on_circle(cx, cy, r, a) for a in range(180, 89, -6)])
     end_x = rect["x"] - 40
     pointer.drag([(x, cy) for x in range(int(cx - r) - 5, end_x, -10)])
-    left = poll(lambda: value() < 75 or None, 5) and value()
+    # 90 degrees of the 300 of the range back from 100, then 60 more.
+    left = settled(value)
     far = cx - end_x
     pointer.drag([on_circle(cx, cy, far, a) for a in range(90, 29, -6)])
-    outside = poll(lambda: value() < left - 15 or None, 5) and value()
-    check(left and outside,
+    outside = settled(value)
+    check(abs(left - 70) < 3 and abs(outside - 50) < 3,
           "a drag out of the window turns on outside it: %s at the window's "
-          "edge, %s below it outside" % (left, value()))
+          "edge (70 wanted), %s below it outside (50 wanted)"
+          % (left, outside))
     # The release comes after every motion has reached the program.
     settled(value)
     pointer.do("up")
@@ -350,10 +351,10 @@ def keys_and_tab(pointer, keyboard_app):
     pointer.move(x, y)
     pointer.do("down")
     pointer.do("up")
-    check(poll(lambda: app.state()["focus"] == "entry" or None, 5),
+    check(poll(lambda: app.state()["focus"] == "entry" or None),
           "a click gives the text box the focus")
     pointer.do("key Tab")
-    check(poll(lambda: app.state()["focus"] == "knob" or None, 5),
+    check(poll(lambda: app.state()["focus"] == "knob" or None),
           "Tab from the text box gives the knob the focus")
     for key, want in (("Up", 51), ("Up", 52), ("Page_Up", 62), ("Down", 61),
                       ("Page_Down", 51), ("End", 100), ("Home", 0)):
@@ -361,7 +362,7 @@ def keys_and_tab(pointer, keyboard_app):
         check(app.wait_value(want), "%s: %g (%s wanted)"
               % (key, app.value(), want))
     pointer.do("key Tab")
-    check(poll(lambda: app.state()["focus"] != "knob" or None, 5),
+    check(poll(lambda: app.state()["focus"] != "knob" or None),
           "Tab moves the focus on from the knob: %s" % app.state()["focus"])
 
 
@@ -371,10 +372,10 @@ def editor(pointer, app):
     pointer.do("down")
     pointer.do("up")
     start = app.value()
-    check(poll(lambda: app.state()["focus"] == "knob" or None, 5),
+    check(poll(lambda: app.state()["focus"] == "knob" or None),
           "a click gives the knob the focus")
     pointer.do("key Return")
-    check(poll(lambda: app.state()["editing"] == "1" or None, 5),
+    check(poll(lambda: app.state()["editing"] == "1" or None),
           "Enter opens the editor")
     pointer.do("type 25")
     pointer.do("key Return")
@@ -385,10 +386,10 @@ def editor(pointer, app):
     pointer.do("type 70")
     pointer.do("key Escape")
     time.sleep(0.2)
-    check(poll(lambda: app.state()["editing"] == "0" or None, 5) and
+    check(poll(lambda: app.state()["editing"] == "0" or None) and
           app.value() == 25, "typed 70, Escape: %g stays 25" % app.value())
     pointer.do("key Return")
-    check(poll(lambda: app.state()["editing"] == "1" or None, 5),
+    check(poll(lambda: app.state()["editing"] == "1" or None),
           "Enter opens the editor again")
     pointer.do("type 80")
     # A click on the frame's background, away from the knob.
@@ -429,7 +430,7 @@ def wheel(pointer, app):
     pointer.move(app.rect["x"] + 60, app.rect["y"] + height - 20)
     slider = int(app.state()["slider"])
     pointer.do("wheel 1")
-    moved = poll(lambda: int(app.state()["slider"]) != slider or None, 3)
+    moved = poll(lambda: int(app.state()["slider"]) != slider or None)
     print("note: one notch over GTK's own slider (0 to 100): %d to %s"
           % (slider, app.state()["slider"]), flush=True)
     del moved
