@@ -20,10 +20,10 @@ namespace {
 // part of the knob's top-level window, so that the compositor never moves
 // it: there it keeps within that window's own area, which is on the output
 // wherever the window is.
-wxRect TipArea(const wxWindow* knob) {
+wxRect TipArea(wxWindow* knob) {
 #if defined(__WXGTK__) && defined(__UNIX__)
   if (wxGetDisplayInfo().type == wxDisplayWayland) {
-    if (const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(knob)))
+    if (const wxWindow* top = wxGetTopLevelParent(knob))
       return wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
   }
 #endif
