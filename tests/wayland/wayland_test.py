@@ -371,7 +371,6 @@ def editor(pointer, app):
     pointer.move(cx, cy)
     pointer.do("down")
     pointer.do("up")
-    start = app.value()
     check(poll(lambda: app.state()["focus"] == "knob" or None),
           "a click gives the knob the focus")
     pointer.do("key Return")
@@ -398,7 +397,6 @@ def editor(pointer, app):
     pointer.do("up")
     check(app.wait_value(80) and app.state()["editing"] == "0",
           "typed 80, a click outside: %g, the editor closed" % app.value())
-    del start
 
 
 def wheel(pointer, app):
@@ -430,10 +428,9 @@ def wheel(pointer, app):
     pointer.move(app.rect["x"] + 60, app.rect["y"] + height - 20)
     slider = int(app.state()["slider"])
     pointer.do("wheel 1")
-    moved = poll(lambda: int(app.state()["slider"]) != slider or None)
+    poll(lambda: int(app.state()["slider"]) != slider or None)
     print("note: one notch over GTK's own slider (0 to 100): %d to %s"
           % (slider, app.state()["slider"]), flush=True)
-    del moved
 
 
 def tip_box(pointer, app, name):
