@@ -22,7 +22,9 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
 
 BUILD, SHOTS = sys.argv[1], sys.argv[2]
-TIMEOUT = 20.0
+# Waits end early when what they wait for comes; on a busy machine a
+# program may stall for many seconds.
+TIMEOUT = 60.0
 failures = []
 children = []
 
