@@ -85,10 +85,11 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
 }
 
 Knob::~Knob() {
-  // The destruction is told while the knob is still whole, so that a
-  // handler of it (a persistence adapter saving the value) reads a knob,
-  // also when the knob is deleted rather than destroyed by its parent.
-  if (GetHandle()) SendDestroyEvent();
+  // The destruction is told while the knob is still whole (the toolkit's
+  // window would tell it only once the knob is gone), so that a handler of
+  // it, a persistence adapter saving the value, reads a knob, also when the
+  // knob is deleted rather than destroyed by its parent.
+  SendDestroyEvent();
   // Destroyed in mid-drag: no capture may outlive the window, and the edit
   // ends. Its END goes to the parent, where it travels on as the knob's
   // own would, since an event queued on the knob is dropped with it.

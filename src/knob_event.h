@@ -40,14 +40,14 @@ class KnobEvent : public wxCommandEvent {
 typedef void (wxEvtHandler::*KnobEventFunction)(KnobEvent&);
 template <typename Class>
 wxObjectEventFunction KnobEventHandler(void (Class::*handler)(KnobEvent&)) {
-  return wxObjectEventFunction(static_cast<KnobEventFunction>(handler));
+  return wxEventFunctionCast(static_cast<KnobEventFunction>(handler));
 }
 // A handler taking the command event, as before KnobEvent, in the same
 // entries (EVT_KNOB_BEGIN, EVT_KNOB_END take either).
 template <typename Class>
 wxObjectEventFunction KnobEventHandler(
     void (Class::*handler)(wxCommandEvent&)) {
-  return wxObjectEventFunction(static_cast<wxCommandEventFunction>(handler));
+  return wxEventFunctionCast(static_cast<wxCommandEventFunction>(handler));
 }
 
 #endif  // KNOB_EVENT_H

@@ -48,7 +48,8 @@ void KnobPersistence::Save() const {
       !(knob->GetMinValue() <= knob->GetValue() &&
         knob->GetValue() <= knob->GetMaxValue()))
     return;
-  SaveValue(kValueKey, wxString::FromAscii(ValueText(knob->GetValue()).c_str()));
+  SaveValue(kValueKey,
+            wxString::FromAscii(ValueText(knob->GetValue()).c_str()));
   if (knob->IsWrapping())
     SaveValue(kTurnsKey, wxString::Format("%ld", knob->GetTurns()));
 }

@@ -51,11 +51,13 @@ bool KnobValidator::TransferFromWindow() {
   if (double_variable) {
     *double_variable = v;
   } else if (float_variable) {
-    *float_variable = static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
+    *float_variable =
+        static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
   } else if (int_variable) {
     // Rounded first: a value just below INT_MIN - 0.5 or above INT_MAX + 0.5
     // has no int of its own.
-    *int_variable = static_cast<int>(std::clamp<double>(std::round(v), INT_MIN, INT_MAX));
+    *int_variable =
+        static_cast<int>(std::clamp<double>(std::round(v), INT_MIN, INT_MAX));
   } else {
     return false;
   }
