@@ -39,8 +39,9 @@ class KnobEditCommand : public wxCommand {
     return knob->GetLabel().empty() ? knob->GetName() : knob->GetLabel();
   }
   bool MoveTo(const Place& place) {
-    // A knob destroyed since the edit has nothing to undo.
-    if (!knob) return false;
+    // A knob destroyed since the edit has nothing to undo or redo; the
+    // history goes on past it to the edits of the others.
+    if (!knob) return true;
     knob->ChangeValue(place.value);
     knob->SetTurns(place.turns);
     // The indicator moved without an event; the program's handlers hear
@@ -75,7 +76,8 @@ class KnobEditRecorder {
  private:
   void OnBegin(KnobEvent& event) {
     // The BEGIN event itself holds the start until its END arrives.
-    begins[event.GetId()] = event;
+    begins.erase(event.GetId());
+    begins.emplace(event.GetId(), event);
     event.Skip();
   }
   void OnEnd(KnobEvent& event) {
