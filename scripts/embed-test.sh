@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the library as other programs take it, static and shared: installs
-# each build into a scratch prefix, builds the embedding example and a
-# consumer of every event road and of the XRC handler against the installed
+# each build into a scratch prefix, builds the embedding and undo examples
+# and a consumer of every event road and of the XRC handler against the installed
 # CMake package and runs them on the current X display, builds the example
 # through pkg-config, checks that the shared libraries export nothing but
 # their public interface, and builds consumers that take the source tree in
@@ -53,6 +53,13 @@ for kind in static shared; do
   tests/program_test.sh "$work/example-$kind/knob-embed" build/tests/xclose \
     "build/knob-embed-$kind.png" "knob embed" 354 223
   echo "embed: the example built against the installed $kind package runs"
+  # The undo example: four knobs of radius 32 with their labels.
+  cmake -S examples/undo -B "$work/undo-$kind" \
+    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/undo-$kind" --parallel "$(nproc)" >/dev/null
+  tests/program_test.sh "$work/undo-$kind/knob-undo" build/tests/xclose \
+    "build/knob-undo-$kind.png" "knob undo" 300 100
+  echo "embed: the undo example built against the installed $kind package runs"
 
   cmake -S tests/package_consumer -B "$work/consumer-$kind" \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null

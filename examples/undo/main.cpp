@@ -67,10 +67,10 @@ class UndoFrame : public wxFrame {
     auto* rows = new wxBoxSizer(wxVERTICAL);
     rows->Add(row);
     rows->Add(tuning_label, 0, wxALL | wxALIGN_RIGHT, 8);
+    ShowTuning();
     panel->SetSizer(rows);
     rows->SetSizeHints(this);
     Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent&) { ShowTuning(); });
-    ShowTuning();
   }
 
  private:
@@ -79,6 +79,8 @@ class UndoFrame : public wxFrame {
     tuning_label->SetLabel(wxString::Format(
         "tuning %.1f",
         static_cast<double>(tuning->GetTurns()) * 100 + tuning->GetValue()));
+    // The text's width changed.
+    tuning_label->GetParent()->Layout();
   }
 
   wxCommandProcessor history;
