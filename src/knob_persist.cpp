@@ -43,7 +43,7 @@ std::optional<long> KnobPersistence::ReadTurns(const std::string& text) {
 void KnobPersistence::Save() const {
   // Checked, not assumed: a knob half destroyed, or one that never had a
   // window, must not overwrite what an earlier run stored.
-  const Knob* knob = wxDynamicCast(GetWindow(), Knob);
+  const Knob* knob = dynamic_cast<Knob*>(GetWindow());
   if (!knob || !knob->GetHandle() ||
       !(knob->GetMinValue() <= knob->GetValue() &&
         knob->GetValue() <= knob->GetMaxValue()))
@@ -55,7 +55,7 @@ void KnobPersistence::Save() const {
 }
 
 bool KnobPersistence::Restore() {
-  Knob* knob = wxDynamicCast(GetWindow(), Knob);
+  Knob* knob = dynamic_cast<Knob*>(GetWindow());
   if (!knob || !knob->GetHandle()) return false;
   wxString stored;
   if (!RestoreValue(kValueKey, &stored)) return false;

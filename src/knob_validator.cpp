@@ -20,7 +20,7 @@ KnobValidator::KnobValidator(const KnobValidator& other)
 wxObject* KnobValidator::Clone() const { return new KnobValidator(*this); }
 
 Knob* KnobValidator::GetKnob() const {
-  Knob* knob = wxDynamicCast(GetWindow(), Knob);
+  Knob* knob = dynamic_cast<Knob*>(GetWindow());
   if (!knob || !knob->GetHandle() ||
       !(knob->GetMinValue() <= knob->GetMaxValue()))
     return nullptr;

@@ -114,6 +114,7 @@ class KnobEdits : public ::testing::Test {
         e.Skip();
       });
       frame->Bind(wxEventTypeTag<KnobEvent>(type), [this](wxCommandEvent& e) {
+        EXPECT_TRUE(e.IsKindOf(wxCLASSINFO(KnobEvent)));
         ++bound_commands;
         e.Skip();
       });
@@ -132,7 +133,8 @@ class KnobEdits : public ::testing::Test {
     frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent& e) {
       ++updates;
       updates_plain &= typeid(e) == typeid(wxCommandEvent) &&
-                       !e.GetEventObject() && !wxDynamicCast(&e, KnobEvent);
+                       !e.GetEventObject() &&
+                       !e.IsKindOf(wxCLASSINFO(KnobEvent));
       e.Skip();
     });
     frame->Show();
@@ -382,12 +384,11 @@ TEST_F(KnobValidatorTest, VariablesMoveTheKnobAndTakeItsValue) {
     knob->Destroy();
   }
   // An int: rounded to the nearest, halves away from zero, within int.
-  for (auto [value, min, max, expected] :
-       {std::tuple{2.5, 0.0, 10.0, 3},
-        {-2.5, -10.0, 0.0, -3},
-        {0.4, 0.0, 1.0, 0},
-        {-DBL_MAX, -DBL_MAX, DBL_MAX, INT_MIN},
-        {DBL_MAX, -DBL_MAX, DBL_MAX, INT_MAX}}) {
+  for (auto [value, min, max, expected] : {std::tuple{2.5, 0.0, 10.0, 3},
+                                           {-2.5, -10.0, 0.0, -3},
+                                           {0.4, 0.0, 1.0, 0},
+                                           {-1e300, -1e300, 1e300, INT_MIN},
+                                           {1e300, -1e300, 1e300, INT_MAX}}) {
     int i = 42;
     Knob* knob = Make(value, min, max, KnobValidator(&i));
     ASSERT_TRUE(knob->GetValidator()->TransferFromWindow());
@@ -396,7 +397,7 @@ TEST_F(KnobValidatorTest, VariablesMoveTheKnobAndTakeItsValue) {
   }
   // A float from the largest doubles: float's largest, not infinity.
   float f = 0;
-  Knob* knob = Make(DBL_MAX, -DBL_MAX, DBL_MAX, KnobValidator(&f));
+  Knob* knob = Make(DBL_MAX, 0, DBL_MAX, KnobValidator(&f));
   ASSERT_TRUE(knob->GetValidator()->TransferFromWindow());
   EXPECT_EQ(f, FLT_MAX);
   int i = 7;

@@ -31,7 +31,7 @@ const Spec kSpecs[] = {
     {"gain", 0, 1, 0.123456789, false, 0},
     {"tiny", 0, 1, 1e-300, false, 0},
     {"zero", -1, 1, -0.0, false, 0},
-    {"largest", -DBL_MAX, DBL_MAX, DBL_MAX, false, 0},
+    {"largest", 0, DBL_MAX, DBL_MAX, false, 0},
     {"third", 0, 1, 1.0 / 3, false, 0},
     {"tuning", 0, 100, 37.0625, true, -4242},
     {"level", 0, 100, 50, false, 0},

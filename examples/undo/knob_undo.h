@@ -87,7 +87,7 @@ class KnobEditRecorder {
     const KnobEvent start = begin->second;
     begins.erase(begin);
     // An edit cut short by the knob's destruction carries no knob.
-    auto* knob = wxDynamicCast(event.GetEventObject(), Knob);
+    auto* knob = dynamic_cast<Knob*>(event.GetEventObject());
     if (!knob || (start.GetValue() == event.GetValue() &&
                   start.GetTurns() == event.GetTurns()))
       return;
