@@ -16,8 +16,8 @@
 #include "knob_access.h"
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
-wxDEFINE_EVENT(myEVT_KNOB_BEGIN, wxCommandEvent);
-wxDEFINE_EVENT(myEVT_KNOB_END, wxCommandEvent);
+wxDEFINE_EVENT(myEVT_KNOB_BEGIN, KnobEvent);
+wxDEFINE_EVENT(myEVT_KNOB_END, KnobEvent);
 
 // Class information of its own, so that wxDynamicCast, XRCCTRL and
 // wxCreateDynamicObject("Knob") tell a knob from any other control.
@@ -70,7 +70,26 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
          style, name);
 }
 
+Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
+           double max, int radius, long style, const wxValidator& validator,
+           const wxString& name) {
+  Create(parent, id, value, min, max, radius, wxDefaultPosition, wxDefaultSize,
+         style, validator, name);
+}
+
+Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
+           double max, int radius, const wxPoint& pos, const wxSize& size,
+           long style, const wxValidator& validator, const wxString& name) {
+  Create(parent, id, value, min, max, radius, pos, size, style, validator,
+         name);
+}
+
 Knob::~Knob() {
+  // The destruction is told while the knob is still whole (the toolkit's
+  // window would tell it only once the knob is gone), so that a handler of
+  // it, a persistence adapter saving the value, reads a knob, also when the
+  // knob is deleted rather than destroyed by its parent.
+  SendDestroyEvent();
   // Destroyed in mid-drag: no capture may outlive the window, and the edit
   // ends. Its END goes to the parent, where it travels on as the knob's
   // own would, since an event queued on the knob is dropped with it.
@@ -78,7 +97,8 @@ Knob::~Knob() {
   if (IsDragging()) {
     drag->state = DragState::kIdle;
     if (wxWindow* parent = GetParent()) {
-      wxCommandEvent end(myEVT_KNOB_END, GetId());
+      // No event object: the knob is gone when it is delivered.
+      KnobEvent end(myEVT_KNOB_END, GetId(), value, turns);
       parent->GetEventHandler()->AddPendingEvent(end);
     }
   }
@@ -101,6 +121,14 @@ static double PartOfRange(double min, double max, double part) {
 bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
                   const wxSize& size, long style, const wxString& name) {
+  return Create(parent, id, initial, min, max, radius, pos, size, style,
+                wxDefaultValidator, name);
+}
+
+bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
+                  double max, int radius, const wxPoint& pos,
+                  const wxSize& size, long style, const wxValidator& validator,
+                  const wxString& name) {
   // The sweep is the default one unless SetArc came first.
   // The indicator, the value and the first event all follow the initial value
   // brought into the range.
@@ -125,7 +153,7 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // so that EnableKeyboard can still make the knob a Tab stop later.
   creating = true;
   const bool made =
-      wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, name);
+      wxControl::Create(parent, id, pos, size, style, validator, name);
   creating = false;
   if (!made) return false;
   SetCanFocus(keyboard_enabled);
@@ -198,8 +226,16 @@ void Knob::UpdateRangeTexts() {
 }
 
 void Knob::Post(wxEventType type) {
-  wxCommandEvent event(type);
-  event.SetId(GetId());
+  if (type == myEVT_KNOB_UPDATED) {
+    wxCommandEvent event(type);
+    event.SetId(GetId());
+    AddPendingEvent(event);
+    return;
+  }
+  // An edit's BEGIN or END: where the knob stands now, though the event is
+  // delivered later.
+  KnobEvent event(type, GetId(), value, turns);
+  event.SetEventObject(this);
   AddPendingEvent(event);
 }
 
