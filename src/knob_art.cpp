@@ -13,6 +13,11 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#ifdef __WXGTK3__
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -110,6 +115,8 @@ wxRegion KnobArt::GetChangedRegion(const KnobPaint&,
                                    const KnobPaint& after) const {
   return wxRegion(after.rect);
 }
+
+bool KnobArt::UsesValueText(long) const { return true; }
 
 bool KnobArt::SameButValue(const KnobPaint& a, const KnobPaint& b) {
   return a.rect == b.rect && a.centre == b.centre && a.radius == b.radius &&
@@ -216,6 +223,46 @@ void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
 // The classic knob
 // ---------------------------------------------------------------------------
 
+// The kept picture of a knob (DrawKept).
+struct KnobClassicArt::Kept {
+  // What GetChangedRegion asked to repaint since the last paint.
+  wxRect pending;
+  // Whether the last paint was on a window whose drawing can be kept, and
+  // whether changes from code asked for a picture.
+  bool can_keep = false;
+  bool wanted = false;
+  // The surface holds what lay under the knob at its last whole repaint,
+  // and, once `built`, the disc and ticks of `look` over it.
+  bool captured = false;
+  bool built = false;
+  struct Look {
+    wxRect rect;
+    wxPoint centre;
+    int radius = 0;
+    std::vector<std::vector<int>> ticks;
+    wxColour pen, brush, tick;
+    int pen_width = 0;
+    wxPenStyle pen_style = wxPENSTYLE_SOLID;
+    wxBrushStyle brush_style = wxBRUSHSTYLE_SOLID;
+    double scale = 1;
+    bool operator==(const Look& o) const {
+      return rect == o.rect && centre == o.centre && radius == o.radius &&
+             ticks == o.ticks && pen == o.pen && brush == o.brush &&
+             tick == o.tick && pen_width == o.pen_width &&
+             pen_style == o.pen_style && brush_style == o.brush_style &&
+             scale == o.scale;
+    }
+  };
+  Look look;
+#ifdef __WXGTK3__
+  std::shared_ptr<cairo_surface_t> surface;
+  // The target it was made for: its kind, content and device scale.
+  cairo_surface_type_t type = CAIRO_SURFACE_TYPE_IMAGE;
+  cairo_content_t content = CAIRO_CONTENT_COLOR;
+  double device_scale = 1;
+#endif
+};
+
 void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // A knob given no colours draws with the DC's own pen and brush.
   const bool ink = paint.foreground.IsOk() || !paint.enabled;
@@ -231,7 +278,9 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // take the theme's text colour; the outline and the dot, on the disc,
   // stay as they are.
   const bool dark = !ink && IsDarkTheme();
-  if (!dark) {
+  if (DrawKept(dc, paint, dark)) {
+    // The disc, the ticks and the dot are there.
+  } else if (!dark) {
     DrawKnob(dc, paint.centre.x, paint.centre.y, paint.radius, paint.angle,
              *paint.ticks);
   } else {
@@ -281,7 +330,149 @@ wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
                         2 * after.radius + 5));
   }
   AddValueLabel(region, before, after);
+  if (region.IsEmpty()) return region;
+  Kept& k = kept.Get();
+  // The first change from code on a window that can keep a picture repaints
+  // the whole knob, which takes what lies under it for the picture.
+  if (k.can_keep && !k.captured) {
+    k.wanted = true;
+    return wxRegion(after.rect);
+  }
+  k.pending.Union(region.GetBox());
   return region;
+}
+
+bool KnobClassicArt::UsesValueText(long style) const {
+  return (style & KNOB_VALUE_LABEL) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The classic knob's kept picture
+// ---------------------------------------------------------------------------
+
+KnobClassicArt::KeptPicture::KeptPicture() : kept(std::make_unique<Kept>()) {}
+KnobClassicArt::KeptPicture::KeptPicture(const KeptPicture&)
+    : kept(std::make_unique<Kept>()) {}
+KnobClassicArt::KeptPicture& KnobClassicArt::KeptPicture::operator=(
+    const KeptPicture&) {
+  kept = std::make_unique<Kept>();
+  return *this;
+}
+KnobClassicArt::KeptPicture::~KeptPicture() = default;
+
+bool KnobClassicArt::DrawKept(wxDC& dc, const KnobPaint& paint, bool dark) {
+  Kept& k = kept.Get();
+  const wxRect pending = k.pending;
+  k.pending = wxRect();
+  k.can_keep = false;
+#ifdef __WXGTK3__
+  // Only the knob's own window, painted through cairo, keeps a picture,
+  // and one whose disc fits it (DrawCircleIn draws it as an ellipse) and
+  // whose drawing is only moved, not scaled or mirrored.
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!paint.knob || dc.GetWindow() != paint.knob || !gc) return false;
+  cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+  if (!cr || paint.rect.IsEmpty() || paint.radius < 1 ||
+      paint.radius > std::max(paint.rect.width, paint.rect.height) ||
+      paint.rect.width * paint.rect.height * paint.scale_factor *
+              paint.scale_factor >
+          4096.0 * 4096.0)
+    return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
+      m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
+    return false;
+  cairo_surface_t* target = cairo_get_target(cr);
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  if (sx != sy) return false;
+  k.can_keep = true;
+  wxRect clip;
+  dc.GetClippingBox(clip);
+  const bool same_target =
+      k.surface && cairo_surface_get_type(target) == k.type &&
+      cairo_surface_get_content(target) == k.content && sx == k.device_scale &&
+      k.look.rect.GetSize() == paint.rect.GetSize();
+  if (!clip.IsEmpty() && !pending.IsEmpty() && pending.Contains(clip) &&
+      k.captured && same_target) {
+    // A repaint of what a change from code asked for alone.
+    Kept::Look look;
+    look.rect = paint.rect;
+    look.centre = paint.centre;
+    look.radius = paint.radius;
+    look.ticks = *paint.ticks;
+    look.pen = dc.GetPen().GetColour();
+    look.pen_width = dc.GetPen().GetWidth();
+    look.pen_style = dc.GetPen().GetStyle();
+    look.brush = dc.GetBrush().GetColour();
+    look.brush_style = dc.GetBrush().GetStyle();
+    look.tick =
+        dark ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT) : look.pen;
+    look.scale = sx;
+    if (!k.built) {
+      // The disc and the ticks over what lay under the knob, with the
+      // calls and the pen and brush of a whole repaint.
+      cairo_t* pcr = cairo_create(k.surface.get());
+      wxGCDC picture(wxGraphicsContext::CreateFromNative(pcr));
+      cairo_destroy(pcr);
+      picture.GetGraphicsContext()->SetContentScaleFactor(
+          dc.GetContentScaleFactor());
+      picture.SetPen(dc.GetPen());
+      picture.SetBrush(dc.GetBrush());
+      const knob_geometry::Box circle = knob_geometry::CircleBox(
+          paint.centre.x, paint.centre.y, paint.radius);
+      picture.DrawEllipse(circle.x, circle.y, circle.width, circle.height);
+      if (dark) picture.SetPen(wxPen(look.tick, 1));
+      for (const std::vector<int>& l : *paint.ticks)
+        picture.DrawLine(l[0], l[1], l[2], l[3]);
+      k.look = look;
+      k.built = true;
+    }
+    if (k.look == look) {
+      cairo_save(cr);
+      cairo_set_source_surface(cr, k.surface.get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      const knob_geometry::Box dot = knob_geometry::IndicatorBox(
+          paint.centre.x, paint.centre.y, paint.radius, paint.angle);
+      DrawCircleIn(dc, dot.x, dot.y, dot.width);
+      return true;
+    }
+    // The look changed without a whole repaint: drawn as a whole repaint
+    // draws, and the next change from code asks for one.
+    k.captured = false;
+    return false;
+  }
+  if (!k.wanted || !clip.Contains(paint.rect)) return false;
+  // A whole repaint: what the toolkit painted under the knob, for the
+  // picture.
+  if (!same_target) {
+    k.surface.reset(
+        cairo_surface_create_similar(target, cairo_surface_get_content(target),
+                                     paint.rect.width, paint.rect.height),
+        cairo_surface_destroy);
+    k.type = cairo_surface_get_type(target);
+    k.content = cairo_surface_get_content(target);
+    k.device_scale = sx;
+    k.look.rect = paint.rect;
+  }
+  cairo_t* copy = cairo_create(k.surface.get());
+  cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(copy, target, -m.x0, -m.y0);
+  cairo_pattern_set_filter(cairo_get_source(copy), CAIRO_FILTER_NEAREST);
+  cairo_paint(copy);
+  cairo_destroy(copy);
+  k.captured = cairo_surface_status(k.surface.get()) == CAIRO_STATUS_SUCCESS;
+  k.built = false;
+#else
+  (void)dc;
+  (void)paint;
+  (void)dark;
+  (void)pending;
+#endif
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -620,6 +811,10 @@ wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
   return region;
 }
 
+bool KnobArcArt::UsesValueText(long style) const {
+  return (style & KNOB_VALUE_LABEL) != 0;
+}
+
 // ---------------------------------------------------------------------------
 // The filmstrip
 // ---------------------------------------------------------------------------
@@ -785,6 +980,10 @@ wxRegion KnobFilmstripArt::GetChangedRegion(const KnobPaint& before,
             .Inflate(1));
   AddValueLabel(region, before, after, side);
   return region;
+}
+
+bool KnobFilmstripArt::UsesValueText(long style) const {
+  return (style & KNOB_VALUE_LABEL) != 0;
 }
 
 std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(

@@ -63,6 +63,8 @@ struct KnobPaint {
   double part = 0;
   double origin_part = 0;
   double value = 0;
+  // The value through the knob's format; in a paint handed to an art, only
+  // when the art shows it (KnobArt::UsesValueText), else empty.
   wxString value_text;
   wxString label;
   wxString min_text;
@@ -110,6 +112,11 @@ class KnobArt {
   // whole window, which is right for any art.
   virtual wxRegion GetChangedRegion(const KnobPaint& before,
                                     const KnobPaint& after) const;
+  // Whether the art shows the value's text (KnobPaint::value_text) for a
+  // knob of window style `style`: the knob formats it for a paint only
+  // when the art says so. The default is yes, so an art of a program's own
+  // always gets it; the stock arts show it with KNOB_VALUE_LABEL alone.
+  virtual bool UsesValueText(long style) const;
 
   // For arts: the label lines that the style asks for, in the knob's font
   // and ink, under the square of `square` pixels (the disc's and its
@@ -157,6 +164,34 @@ class KnobClassicArt : public KnobArt {
   // label line when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
+  bool UsesValueText(long style) const override;
+
+ private:
+  // A knob's picture of its disc and ticks without the dot, in the
+  // window's own kind of surface over what the toolkit painted under the
+  // knob at its last whole repaint (GTK): a change from code then repaints
+  // its columns by copying them from it and drawing the dot, which leaves
+  // the pixels a whole repaint leaves. Kept by each art, as each knob has
+  // one; a clone starts without.
+  struct Kept;
+  class KeptPicture {
+   public:
+    KeptPicture();
+    KeptPicture(const KeptPicture&);
+    KeptPicture& operator=(const KeptPicture&);
+    ~KeptPicture();
+    Kept& Get() const { return *kept; }
+
+   private:
+    std::unique_ptr<Kept> kept;
+  };
+  // Paints the disc, the ticks and the dot from the kept picture when the
+  // paint repaints only what GetChangedRegion asked for and the picture
+  // serves it; otherwise takes what the toolkit painted under the knob for
+  // the picture (once changes from code come) and returns false, for the
+  // drawing calls of a whole repaint.
+  bool DrawKept(wxDC& dc, const KnobPaint& paint, bool dark);
+  KeptPicture kept;
 };
 
 // A flat look: a track ring along the whole arc, a value arc along it from
@@ -180,6 +215,7 @@ class KnobArcArt : public KnobArt {
   // pixels; and the value's label line when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
+  bool UsesValueText(long style) const override;
   // The ring's width as a part of the radius, 0.02 to 1 (0.2 unless set);
   // other values are ignored.
   void SetThickness(double part_of_radius);
@@ -248,6 +284,7 @@ class KnobFilmstripArt : public KnobArt {
   // when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
+  bool UsesValueText(long style) const override;
   wxSize GetBestSize(const KnobPaint& paint) const override;
   // Inside the frame's circle.
   bool HitTest(const KnobPaint& paint, const wxPoint& point) const override;
