@@ -583,23 +583,52 @@ constexpr int kMaxCachedSide = 2048;
 // angle `from` to `to`: chords within a quarter of a pixel of the circle,
 // so that it ends exactly at its angles on every port (GDI's wide pens
 // ignore the cap).
-std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
-                          double from, double to) {
-  const auto at = [&](double distance, double a) {
-    return wxPoint(
-        centre.x - static_cast<int>(std::lround(distance * std::sin(a))),
-        centre.y + static_cast<int>(std::lround(distance * std::cos(a))));
-  };
-  const double step = std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer)));
-  const int n =
-      std::clamp(static_cast<int>(std::ceil((to - from) / step)), 2, 4000);
+//
+// The corners stand at the band's ends and at the angles anchor + k * step
+// between them, the same for every band of a knob, so that a band whose end
+// moves changes only next to that end.
+double BandStep(double outer, double span) {
+  return std::max(std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer))),
+                  span / 4000);
+}
+
+wxPoint BandPoint(const wxPoint& centre, double distance, double a) {
+  return wxPoint(
+      centre.x - static_cast<int>(std::lround(distance * std::sin(a))),
+      centre.y + static_cast<int>(std::lround(distance * std::cos(a))));
+}
+
+// The angles of the corners of the band from `from` to `to`.
+std::vector<double> BandAngles(double from, double to, double anchor,
+                               double step) {
+  std::vector<double> angles{from};
+  for (double k = std::floor((from - anchor) / step) + 1;; ++k) {
+    const double a = anchor + k * step;
+    if (!(a < to)) break;
+    if (a > from) angles.push_back(a);
+  }
+  angles.push_back(to);
+  return angles;
+}
+
+// The band over corners `first` to `last` of `angles`.
+std::vector<wxPoint> BandOver(const wxPoint& centre, double outer, double inner,
+                              const std::vector<double>& angles,
+                              std::size_t first, std::size_t last) {
   std::vector<wxPoint> band;
-  band.reserve(2 * (n + 1));
-  for (int i = 0; i <= n; ++i)
-    band.push_back(at(outer, from + (to - from) * i / n));
-  for (int i = n; i >= 0; --i)
-    band.push_back(at(inner, from + (to - from) * i / n));
+  band.reserve(2 * (last - first + 1));
+  for (std::size_t i = first; i <= last; ++i)
+    band.push_back(BandPoint(centre, outer, angles[i]));
+  for (std::size_t i = last + 1; i-- > first;)
+    band.push_back(BandPoint(centre, inner, angles[i]));
   return band;
+}
+
+std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
+                          double from, double to, double anchor, double span) {
+  const std::vector<double> angles =
+      BandAngles(from, to, anchor, BandStep(outer, span));
+  return BandOver(centre, outer, inner, angles, 0, angles.size() - 1);
 }
 
 }  // namespace
@@ -637,7 +666,7 @@ KnobArcArt::Moving KnobArcArt::MovingFor(const KnobPaint& paint) const {
     const double to = paint.min_angle + hi * span;
     if (to > from) {
       const double inner = std::max(0, r - width);
-      m.value_band = Band(c, r, inner, from, to);
+      m.value_band = Band(c, r, inner, from, to, paint.min_angle, span);
       if (round_caps) {
         const double middle = (r + inner) / 2;
         for (double a : {from, to})
@@ -699,7 +728,8 @@ const wxBitmap* KnobArcArt::Track(const wxDC& dc, const KnobPaint& paint,
   const wxPoint centre(r + 1, r + 1);
   const int disc = std::max(0, r - width);
   const std::vector<wxPoint> band =
-      Band(centre, r, disc, paint.min_angle, paint.max_angle);
+      Band(centre, r, disc, paint.min_angle, paint.max_angle, paint.min_angle,
+           paint.max_angle - paint.min_angle);
   if (opaque) {
     wxBitmap bitmap(device, device, 24);
     wxMemoryDC memory(bitmap);
@@ -769,14 +799,22 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
     // it) is not drawn: a wide pen's arc costs GDI its whole area.
     if (ring) {
       std::vector<wxPoint> band =
-          Band(paint.centre, r, inner, paint.min_angle, paint.max_angle);
+          Band(paint.centre, r, inner, paint.min_angle, paint.max_angle,
+               paint.min_angle, paint.max_angle - paint.min_angle);
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(colours.track));
       dc.DrawPolygon(static_cast<int>(band.size()), band.data());
     }
   }
-  const Moving moving = MovingFor(paint);
-  if (!moving.value_band.empty()) {
+  const Moving& moving = MovingOf(paint);
+  wxRect clip;
+  dc.GetClippingBox(clip);
+  const wxRect ring_box(cx - r - 2, cy - r - 2, 2 * r + 5, 2 * r + 5);
+  if (!moving.value_band.empty() && !clip.IsEmpty() &&
+      !clip.Contains(ring_box)) {
+    // A repaint of part of the ring: the band only where it shows.
+    DrawValueBand(dc, paint, clip, colours.value);
+  } else if (!moving.value_band.empty()) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colours.value));
     dc.DrawPolygon(static_cast<int>(moving.value_band.size()),
@@ -800,15 +838,131 @@ wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
                                       const KnobPaint& after) const {
   if (!SameButValue(before, after)) return wxRegion(after.rect);
   wxRegion region;
-  if (!(MovingFor(before) == MovingFor(after))) {
+  if (!(MovingOf(before) == MovingOf(after))) {
     const int r = after.radius;
-    // The ring's box; the pointer's round cap and the value arc's caps stay
-    // within it.
-    region.Union(wxRect(after.centre.x - r - 2, after.centre.y - r - 2,
-                        2 * r + 5, 2 * r + 5));
+    const wxRect ring(after.centre.x - r - 2, after.centre.y - r - 2, 2 * r + 5,
+                      2 * r + 5);
+    // The columns of the band between the two ends that moved (a corner
+    // further each way, where the band's corners stand) and of both
+    // pointers, across the ring's rows, as the classic art's dot.
+    const double span = after.max_angle - after.min_angle;
+    const int width = RingWidth(after);
+    const double inner = std::max(0, r - width);
+    const double step = BandStep(r, span);
+    const double lo =
+        after.min_angle + std::min(before.part, after.part) * span - step;
+    const double hi =
+        after.min_angle + std::max(before.part, after.part) * span + step;
+    double left = after.centre.x, right = after.centre.x;
+    const auto take = [&](double distance, double a) {
+      const double x = after.centre.x - distance * std::sin(a);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    };
+    for (double d : {inner, static_cast<double>(r)}) {
+      take(d, lo);
+      take(d, hi);
+      // Where the ring is widest between them.
+      for (double a = std::ceil((lo - M_PI / 2) / M_PI) * M_PI + M_PI / 2;
+           a < hi; a += M_PI)
+        take(d, a);
+    }
+    for (const KnobPaint* p : {&before, &after}) {
+      const Moving& m = MovingOf(*p);
+      left = std::min({left, static_cast<double>(m.pointer_from.x),
+                       static_cast<double>(m.pointer_to.x)});
+      right = std::max({right, static_cast<double>(m.pointer_from.x),
+                        static_cast<double>(m.pointer_to.x)});
+    }
+    // The pointer's round cap and the band's caps, and the edges'
+    // antialiasing.
+    const int margin = std::max(2, width / 2) + 3;
+    const int x = static_cast<int>(std::floor(left)) - margin;
+    const int x2 = static_cast<int>(std::ceil(right)) + margin;
+    region.Union(wxRect(x, ring.y, x2 - x, ring.height).Intersect(ring));
   }
   AddValueLabel(region, before, after);
   return region;
+}
+
+bool KnobArcArt::MovingKey::operator==(const MovingKey& o) const {
+  return rect == o.rect && centre == o.centre && radius == o.radius &&
+         angle == o.angle && min_angle == o.min_angle &&
+         max_angle == o.max_angle && part == o.part &&
+         origin_part == o.origin_part && thickness == o.thickness &&
+         round_caps == o.round_caps;
+}
+
+const KnobArcArt::Moving& KnobArcArt::MovingOf(const KnobPaint& paint) const {
+  MovingKey key;
+  key.rect = paint.rect;
+  key.centre = paint.centre;
+  key.radius = paint.radius;
+  key.angle = paint.angle;
+  key.min_angle = paint.min_angle;
+  key.max_angle = paint.max_angle;
+  key.part = paint.part;
+  key.origin_part = paint.origin_part;
+  key.thickness = thickness;
+  key.round_caps = round_caps;
+  for (const Recent& r : recent)
+    if (r.set && r.key == key) return r.moving;
+  Recent& slot = recent[next_recent];
+  next_recent = 1 - next_recent;
+  slot.set = true;
+  slot.key = key;
+  slot.moving = MovingFor(paint);
+  return slot.moving;
+}
+
+void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
+                               const wxRect& clip,
+                               const wxColour& colour) const {
+  const int r = paint.radius;
+  const int width = RingWidth(paint);
+  const double inner = std::max(0, r - width);
+  const double span = paint.max_angle - paint.min_angle;
+  const double lo = std::min(paint.origin_part, paint.part);
+  const double hi = std::max(paint.origin_part, paint.part);
+  const double from = paint.min_angle + lo * span;
+  const double to = paint.min_angle + hi * span;
+  const std::vector<double> angles =
+      BandAngles(from, to, paint.min_angle, BandStep(r, span));
+  // A piece of the band between two corners meets the clip when its
+  // corners' columns do, with a pixel each way for the edges: the band is
+  // drawn in runs of such pieces, each ending on a corner whose edge stands
+  // outside the clip, so that inside it the edges are the whole band's.
+  const auto meets = [&](std::size_t i) {
+    int left = paint.centre.x, right = paint.centre.x;
+    bool first = true;
+    for (std::size_t j : {i, i + 1})
+      for (double d : {inner, static_cast<double>(r)}) {
+        const int x = BandPoint(paint.centre, d, angles[j]).x;
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        first = false;
+      }
+    return right + 2 >= clip.x && left - 2 <= clip.GetRight();
+  };
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(colour));
+  for (std::size_t i = 0; i + 1 < angles.size();) {
+    if (!meets(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i + 1;
+    while (last + 1 < angles.size() && meets(last)) ++last;
+    const std::vector<wxPoint> band =
+        BandOver(paint.centre, r, inner, angles, i, last);
+    dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    i = last;
+  }
+  const int cap = std::max(1, width / 2);
+  for (const wxPoint& p : MovingOf(paint).caps)
+    if (wxRect(p.x - cap - 2, p.y - cap - 2, 2 * cap + 5, 2 * cap + 5)
+            .Intersects(clip))
+      dc.DrawCircle(p.x, p.y, cap);
 }
 
 bool KnobArcArt::UsesValueText(long style) const {

@@ -246,6 +246,32 @@ class KnobArcArt : public KnobArt {
     bool operator==(const Moving& other) const;
   };
   Moving MovingFor(const KnobPaint& paint) const;
+  // MovingFor, kept for the last two paints it was asked for: a change
+  // asks for the paints before and after it, and its paint for the one
+  // after, so that the band is built once a change.
+  const Moving& MovingOf(const KnobPaint& paint) const;
+  struct MovingKey {
+    wxRect rect;
+    wxPoint centre;
+    int radius = 0;
+    double angle = 0, min_angle = 0, max_angle = 0, part = 0, origin_part = 0,
+           thickness = 0;
+    bool round_caps = false;
+    bool operator==(const MovingKey& other) const;
+  };
+  // Two slots, each replaced in turn, so that the other one's result stays
+  // where it is.
+  struct Recent {
+    bool set = false;
+    MovingKey key;
+    Moving moving;
+  };
+  mutable Recent recent[2];
+  mutable int next_recent = 0;
+  // The value band's polygons, and the caps, only where they meet the
+  // box `clip`: a repaint of a column needs no more.
+  void DrawValueBand(wxDC& dc, const KnobPaint& paint, const wxRect& clip,
+                     const wxColour& colour) const;
   int RingWidth(const KnobPaint& paint) const;
   // Whether any of the ring stands in the window: one far larger than it
   // may pass wholly outside, and then is not drawn (a wide pen's arc costs
