@@ -863,8 +863,9 @@ wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
       take(d, lo);
       take(d, hi);
       // Where the ring is widest between them.
-      for (double a = std::ceil((lo - M_PI / 2) / M_PI) * M_PI + M_PI / 2;
-           a < hi; a += M_PI)
+      constexpr double half = knob_geometry::kWholeTurn / 2;
+      for (double a = std::ceil((lo - half / 2) / half) * half + half / 2;
+           a < hi; a += half)
         take(d, a);
     }
     for (const KnobPaint* p : {&before, &after}) {

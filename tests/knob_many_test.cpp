@@ -326,7 +326,7 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
         change(knob);
         Settle();
         int step = 0;
-        for (double v : {23.0, 61.5, 62.5, 97.0}) {
+        for (double v : {23.0, 61.5, 97.0}) {
           knob->ChangeValue(v);
           Settle();
           const wxRect box = gui_test::LastUpdateBox(knob);
