@@ -592,43 +592,68 @@ double BandStep(double outer, double span) {
                   span / 4000);
 }
 
-wxPoint BandPoint(const wxPoint& centre, double distance, double a) {
-  return wxPoint(
-      centre.x - static_cast<int>(std::lround(distance * std::sin(a))),
-      centre.y + static_cast<int>(std::lround(distance * std::cos(a))));
-}
+// A corner's angle, as its sine and cosine.
+struct Corner {
+  double sin, cos;
+};
 
-// The angles of the corners of the band from `from` to `to`.
-std::vector<double> BandAngles(double from, double to, double anchor,
-                               double step) {
-  std::vector<double> angles{from};
+// The corners of the band from `from` to `to`, those on the grid from
+// `trig` (kept there for the next band on the same grid) when given.
+// (A template, as the art's cache is a type of its own.)
+template <class Trig>
+std::vector<Corner> BandCorners(double from, double to, double anchor,
+                                double step, Trig* trig) {
+  std::vector<Corner> corners{{std::sin(from), std::cos(from)}};
+  if (trig && (trig->anchor != anchor || trig->step != step)) {
+    *trig = Trig();
+    trig->anchor = anchor;
+    trig->step = step;
+  }
   for (double k = std::floor((from - anchor) / step) + 1;; ++k) {
     const double a = anchor + k * step;
     if (!(a < to)) break;
-    if (a > from) angles.push_back(a);
+    if (!(a > from)) continue;
+    if (!trig || k < 0 || k > 8192) {
+      corners.push_back({std::sin(a), std::cos(a)});
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(k);
+    while (trig->sin.size() <= at) {
+      const double g = anchor + static_cast<double>(trig->sin.size()) * step;
+      trig->sin.push_back(std::sin(g));
+      trig->cos.push_back(std::cos(g));
+    }
+    corners.push_back({trig->sin[at], trig->cos[at]});
   }
-  angles.push_back(to);
-  return angles;
+  corners.push_back({std::sin(to), std::cos(to)});
+  return corners;
 }
 
-// The band over corners `first` to `last` of `angles`.
+wxPoint CornerPoint(const wxPoint& centre, double distance, const Corner& c) {
+  return wxPoint(centre.x - static_cast<int>(std::lround(distance * c.sin)),
+                 centre.y + static_cast<int>(std::lround(distance * c.cos)));
+}
+
+// The band over corners `first` to `last`.
 std::vector<wxPoint> BandOver(const wxPoint& centre, double outer, double inner,
-                              const std::vector<double>& angles,
+                              const std::vector<Corner>& corners,
                               std::size_t first, std::size_t last) {
   std::vector<wxPoint> band;
   band.reserve(2 * (last - first + 1));
   for (std::size_t i = first; i <= last; ++i)
-    band.push_back(BandPoint(centre, outer, angles[i]));
+    band.push_back(CornerPoint(centre, outer, corners[i]));
   for (std::size_t i = last + 1; i-- > first;)
-    band.push_back(BandPoint(centre, inner, angles[i]));
+    band.push_back(CornerPoint(centre, inner, corners[i]));
   return band;
 }
 
+template <class Trig>
 std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
-                          double from, double to, double anchor, double span) {
-  const std::vector<double> angles =
-      BandAngles(from, to, anchor, BandStep(outer, span));
-  return BandOver(centre, outer, inner, angles, 0, angles.size() - 1);
+                          double from, double to, double anchor, double span,
+                          Trig* trig) {
+  const std::vector<Corner> corners =
+      BandCorners(from, to, anchor, BandStep(outer, span), trig);
+  return BandOver(centre, outer, inner, corners, 0, corners.size() - 1);
 }
 
 }  // namespace
@@ -666,7 +691,7 @@ KnobArcArt::Moving KnobArcArt::MovingFor(const KnobPaint& paint) const {
     const double to = paint.min_angle + hi * span;
     if (to > from) {
       const double inner = std::max(0, r - width);
-      m.value_band = Band(c, r, inner, from, to, paint.min_angle, span);
+      m.value_band = Band(c, r, inner, from, to, paint.min_angle, span, &trig);
       if (round_caps) {
         const double middle = (r + inner) / 2;
         for (double a : {from, to})
@@ -729,7 +754,7 @@ const wxBitmap* KnobArcArt::Track(const wxDC& dc, const KnobPaint& paint,
   const int disc = std::max(0, r - width);
   const std::vector<wxPoint> band =
       Band(centre, r, disc, paint.min_angle, paint.max_angle, paint.min_angle,
-           paint.max_angle - paint.min_angle);
+           paint.max_angle - paint.min_angle, &trig);
   if (opaque) {
     wxBitmap bitmap(device, device, 24);
     wxMemoryDC memory(bitmap);
@@ -800,7 +825,7 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
     if (ring) {
       std::vector<wxPoint> band =
           Band(paint.centre, r, inner, paint.min_angle, paint.max_angle,
-               paint.min_angle, paint.max_angle - paint.min_angle);
+               paint.min_angle, paint.max_angle - paint.min_angle, &trig);
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(colours.track));
       dc.DrawPolygon(static_cast<int>(band.size()), band.data());
@@ -927,35 +952,36 @@ void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
   const double hi = std::max(paint.origin_part, paint.part);
   const double from = paint.min_angle + lo * span;
   const double to = paint.min_angle + hi * span;
-  const std::vector<double> angles =
-      BandAngles(from, to, paint.min_angle, BandStep(r, span));
+  const std::vector<Corner> corners =
+      BandCorners(from, to, paint.min_angle, BandStep(r, span), &trig);
+  // Each corner's column at the band's two edges.
+  std::vector<std::pair<int, int>> columns;
+  columns.reserve(corners.size());
+  for (const Corner& c : corners) {
+    const int a = CornerPoint(paint.centre, inner, c).x;
+    const int b = CornerPoint(paint.centre, r, c).x;
+    columns.emplace_back(std::min(a, b), std::max(a, b));
+  }
   // A piece of the band between two corners meets the clip when its
   // corners' columns do, with a pixel each way for the edges: the band is
   // drawn in runs of such pieces, each ending on a corner whose edge stands
   // outside the clip, so that inside it the edges are the whole band's.
   const auto meets = [&](std::size_t i) {
-    int left = paint.centre.x, right = paint.centre.x;
-    bool first = true;
-    for (std::size_t j : {i, i + 1})
-      for (double d : {inner, static_cast<double>(r)}) {
-        const int x = BandPoint(paint.centre, d, angles[j]).x;
-        left = first ? x : std::min(left, x);
-        right = first ? x : std::max(right, x);
-        first = false;
-      }
+    const int left = std::min(columns[i].first, columns[i + 1].first);
+    const int right = std::max(columns[i].second, columns[i + 1].second);
     return right + 2 >= clip.x && left - 2 <= clip.GetRight();
   };
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(colour));
-  for (std::size_t i = 0; i + 1 < angles.size();) {
+  for (std::size_t i = 0; i + 1 < corners.size();) {
     if (!meets(i)) {
       ++i;
       continue;
     }
     std::size_t last = i + 1;
-    while (last + 1 < angles.size() && meets(last)) ++last;
+    while (last + 1 < corners.size() && meets(last)) ++last;
     const std::vector<wxPoint> band =
-        BandOver(paint.centre, r, inner, angles, i, last);
+        BandOver(paint.centre, r, inner, corners, i, last);
     dc.DrawPolygon(static_cast<int>(band.size()), band.data());
     i = last;
   }

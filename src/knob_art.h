@@ -268,6 +268,13 @@ class KnobArcArt : public KnobArt {
   };
   mutable Recent recent[2];
   mutable int next_recent = 0;
+  // The sines and cosines of the band's corners on its grid, anchor +
+  // k * step, for the last grid asked for: most of a band's corners.
+  struct GridTrig {
+    double anchor = 0, step = 0;
+    std::vector<double> sin, cos;
+  };
+  mutable GridTrig trig;
   // The value band's polygons, and the caps, only where they meet the
   // box `clip`: a repaint of a column needs no more.
   void DrawValueBand(wxDC& dc, const KnobPaint& paint, const wxRect& clip,
