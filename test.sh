@@ -84,9 +84,12 @@ if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
   set +m
 fi
 
-# Each GUI test has an X server of its own, so CTest runs them side by side.
+# Each GUI test has an X server of its own, so CTest runs them side by
+# side; they mostly wait (on the X server, timers, double-click times), so
+# three of them a core keep the cores busy.
+jobs=$((3 * $(nproc)))
 stage "test suite"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "$jobs"
 figures build
 
 stage "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"

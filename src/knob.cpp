@@ -130,7 +130,7 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   if (!made) return false;
   SetCanFocus(keyboard_enabled);
   UpdateRangeTexts();
-  if (KnobArt::LabelLines(style) > 0) line_height = GetCharHeight();
+  MeasureLines();
   // Where the port paints straight onto the screen (Windows), the knob
   // paints its own background into a buffer, so that a drag never shows
   // the erased window between two pictures.
@@ -164,6 +164,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
           wxKeyEventHandler(Knob::OnCharHook));
   Connect(wxID_ANY, wxID_ANY, wxEVT_MOUSE_CAPTURE_LOST,
           wxMouseCaptureLostEventHandler(Knob::OnCaptureLost));
+  // A new theme or resolution may change the font's height.
+  Bind(wxEVT_SYS_COLOUR_CHANGED, &Knob::OnSystemChange, this);
+  Bind(wxEVT_DPI_CHANGED, &Knob::OnSystemChange, this);
   // As wx's own controls do: a knob placed without a sizer shows whole. The
   // size event this sends moves the centre to the middle of the new size.
   SetInitialSize(size);
@@ -468,19 +471,40 @@ void Knob::SetWindowStyleFlag(long style) {
   const long before = GetWindowStyleFlag();
   wxControl::SetWindowStyleFlag(style);
   if (!GetHandle()) return;
-  if (KnobArt::LabelLines(style) > 0 && line_height == 0)
-    line_height = GetCharHeight();
-  if ((before ^ style) & (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS))
+  const bool measured = MeasureLines();
+  if (measured || ((before ^ style) &
+                   (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS)))
     PlaceCentre(true);
 }
 
 bool Knob::SetFont(const wxFont& font) {
   if (!wxControl::SetFont(font)) return false;
   if (GetHandle() && KnobArt::LabelLines(GetWindowStyleFlag()) > 0) {
-    line_height = GetCharHeight();
+    MeasureLines();
     PlaceCentre(true);
   }
   return true;
+}
+
+bool Knob::MeasureLines() {
+  if (!GetHandle() || KnobArt::LabelLines(GetWindowStyleFlag()) == 0)
+    return false;
+  // The window's font follows the theme's unless the program set one, so
+  // the font itself tells whether the last measure still holds.
+  const wxFont font = GetFont();
+  if (line_height > 0 && line_font.IsOk() && font == line_font) return false;
+  line_font = font;
+  const int height = GetCharHeight();
+  if (height == line_height) return false;
+  line_height = height;
+  return true;
+}
+
+void Knob::OnSystemChange(wxEvent& event) {
+  // The same font may measure differently at another resolution.
+  line_font = wxNullFont;
+  if (MeasureLines()) PlaceCentre(true);
+  event.Skip();
 }
 
 KnobPaint Knob::GetPaint() const {
@@ -491,7 +515,8 @@ KnobPaint Knob::GetPaint() const {
 
 KnobPaint Knob::PaintForArt() const {
   KnobPaint p;
-  p.rect = wxRect(GetClientSize());
+  // A knob whose Create failed has no window to measure.
+  if (GetHandle()) p.rect = wxRect(GetClientSize());
   p.centre = wxPoint(centre_x, centre_y);
   p.radius = knob_radius;
   p.angle = angle;
@@ -543,6 +568,9 @@ void Knob::DoEnable(bool enable) {
 }
 
 bool Knob::Show(bool show) {
+  // Nothing to show on a knob whose Create failed; hiding one before
+  // Create makes its window hidden, as for any wx window.
+  if (show && !GetHandle()) return false;
   if (!show) {
     HideTip();
     CloseEditor(false);
@@ -564,8 +592,14 @@ void Knob::SetScaleDivision(int n) {
 }
 
 void Knob::UpdateScale() {
+  // Ticks already on the screen that change are painted again, old ones
+  // erased: left to the next paint, a partial one would mix the two sets.
+  const bool shown = GetHandle() && !scale_lines.empty();
+  std::vector<std::vector<int>> before;
+  if (shown) before = scale_lines;
   knob_geometry::ComputeScale(scale_lines, centre_x, centre_y, knob_radius,
                               scale_division, GetArc());
+  if (shown && scale_lines != before) Refresh(true, nullptr);
 }
 
 bool Knob::IsDragging() const {
@@ -605,7 +639,15 @@ void Knob::PlaceCentre(bool relayout) {
 // Painting
 // ---------------------------------------------------------------------------
 
-void Knob::OnPaint(wxPaintEvent&) { Render(); }
+void Knob::OnPaint(wxPaintEvent&) {
+  // GTK tells of a new theme font with nothing but a repaint: the lines
+  // take its height at once and the layout follows.
+  if (MeasureLines()) {
+    PlaceCentre(false);
+    CallAfter([this] { PlaceCentre(true); });
+  }
+  Render();
+}
 
 void Knob::Render() {
   if (IsDoubleBuffered()) {
@@ -665,6 +707,7 @@ void Knob::StartDrag(int x, int y) {
     drag_angle = angle;
     drag_turns = turns;
     Post(myEVT_KNOB_BEGIN);
+    QuietToolTip(true);
     ShowTip(false);
   }
   if (drag->state != DragState::kDragging)
@@ -698,6 +741,7 @@ void Knob::EndDrag() {
   }
   drag->state = DragState::kIdle;
   if (HasCapture()) ReleaseMouse();
+  QuietToolTip(false);
 }
 
 void Knob::CancelDrag() {

@@ -186,7 +186,9 @@ class Knob : public wxControl {
   // whose min is greater than its max accepts no value at all; max - min must
   // be a finite double. Returns false when the toolkit refuses the
   // window (for instance for a null parent); such a knob has no window, no
-  // handlers and only awaits destruction. The style is passed to wxControl
+  // handlers and only awaits destruction. Every call of this header stays
+  // harmless on it: the setters keep what they are given, nothing is shown
+  // or painted, and Show(true) returns false. The style is passed to wxControl
   // (the label styles of knob_art.h among its bits), and so is the name,
   // which FindWindow and wxWindow::FindWindowByName look for.
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
@@ -331,10 +333,12 @@ class Knob : public wxControl {
   // A small tip beside the knob that shows GetValueText() during a drag and
   // for kTipLingerMs after a key or wheel change, following every change.
   // It is a popup window of its own, so it may stand outside the parent,
-  // placed beside the ticks (to the right, else left, above or below) and
-  // on the knob's screen; it never takes the focus. It hides at the drag's
-  // end, after the linger, and when the knob loses the focus, is disabled,
-  // hidden or destroyed. Off unless enabled.
+  // placed beside what the art draws (KnobArt::GetDrawnBox: to the right,
+  // else left, above or below) and on the knob's screen; it never takes
+  // the focus. The toolkit's tooltip (SetToolTip) does not show while the
+  // knob is dragged or its tip shows, and comes back afterwards. It hides at
+  // the drag's end, after the linger, and when the knob loses the focus, is
+  // disabled, hidden or destroyed. Off unless enabled.
   void EnableValueTip(bool enable = true);
   bool IsValueTipEnabled() const { return tip_enabled; }
 
@@ -397,7 +401,8 @@ class Knob : public wxControl {
   // texts and colours.
   KnobPaint GetPaint() const;
 
-  // A change of the label styles or of the font lays out and repaints.
+  // A change of the label styles or of the font lays out and repaints; the
+  // label lines follow every change of the font, the theme's included.
   void SetWindowStyleFlag(long style) override;
   bool SetFont(const wxFont& font) override;
   // The ink of the outline, the ticks and the dot's outline; repaints.
@@ -409,11 +414,12 @@ class Knob : public wxControl {
   void SetKnobRadius(int radius);
 
   // Number of intervals between ticks, kMinScaleDivision to
-  // kMaxScaleDivision (there are n + 1 ticks). Recomputes the scale; the new
-  // ticks show at the next paint.
+  // kMaxScaleDivision (there are n + 1 ticks). Recomputes the scale and
+  // repaints when the ticks changed.
   void SetScaleDivision(int n);
 
-  // Recomputes the tick segments from the centre, radius and division.
+  // Recomputes the tick segments from the centre, radius and division;
+  // ticks on the screen that change are repainted, the old ones erased.
   void UpdateScale();
 
   double GetValue() const { return value; }
@@ -513,6 +519,11 @@ class Knob : public wxControl {
   // The stock classic art exactly, which shows no drag state: a press and
   // a release that turn nothing repaint nothing.
   bool IsClassicArt() const;
+  // Measures a line of the labels' text when the font is not the one last
+  // measured and labels show; tells whether the height changed.
+  bool MeasureLines();
+  // A theme or resolution change: the lines are measured again.
+  void OnSystemChange(wxEvent& event);
   // Repaints when the label styles show something that changed.
   void RefreshLabels(long styles);
   void UpdateRangeTexts();
@@ -575,6 +586,9 @@ class Knob : public wxControl {
   // shown with `linger` hides kTipLingerMs later, one without it stays.
   void ShowTip(bool linger);
   void HideTip();
+  // Keeps the toolkit's tooltip (SetToolTip) from showing over a drag or
+  // beside the value tip, and brings it back once neither lasts.
+  void QuietToolTip(bool quiet);
   // Places and fills the tip for the current value.
   void UpdateTip();
   // UpdateTip while the tip shows, when the value or its text changed.
@@ -643,8 +657,10 @@ class Knob : public wxControl {
   // The range's ends through the value format, made when either changes.
   wxString min_text;
   wxString max_text;
-  // One line of text in the knob's font, for the label styles.
+  // One line of text in the knob's font, for the label styles, and the
+  // font it was measured in.
   int line_height = 0;
+  wxFont line_font;
 
   // The value tip and the editor, children of the knob made when first
   // needed.
@@ -652,6 +668,9 @@ class Knob : public wxControl {
   wxPopupWindow* tip = nullptr;
   wxStaticText* tip_text = nullptr;
   std::unique_ptr<wxTimer> tip_timer;
+  // The toolkit's tooltip is kept quiet, and the text it had.
+  bool tooltip_quiet = false;
+  wxString quiet_tooltip;
   bool text_entry_enabled = false;
   wxTextCtrl* editor = nullptr;
   bool editing = false;

@@ -191,6 +191,42 @@ void AnnounceChild(GtkWidget* widget, AtkObject* child, const char* change) {
                         child);
 }
 
+// wxGTK gives GTK a window's Tab order, its children in the order they were
+// made, only at the next idle time. Until then GTK orders them by where
+// they stand (by their middles, top to bottom, then left to right), and a
+// frame shown before that, as frames are right after they are made, takes
+// its first focus that way: in a row of knobs, the one whose middle stands
+// highest. So when a knob that is a Tab stop is mapped (before GTK picks
+// the first focus) and its parent's chain does not hold it yet, the chain
+// is made now, as wx would make it.
+void KeepTabOrder(GtkWidget* widget, gpointer) {
+  auto* knob =
+      static_cast<Knob*>(g_object_get_qdata(G_OBJECT(widget), KnobQuark()));
+  GtkWidget* container = gtk_widget_get_parent(widget);
+  if (!knob || !knob->GetParent() || !knob->AcceptsFocusFromKeyboard() ||
+      !GTK_IS_CONTAINER(container))
+    return;
+  // Focus chains are deprecated in GTK 3.24, and still what wxGTK uses.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GList* chain = nullptr;
+  if (gtk_container_get_focus_chain(GTK_CONTAINER(container), &chain)) {
+    const bool held = g_list_find(chain, widget) != nullptr;
+    g_list_free(chain);
+    if (held) return;
+  }
+  chain = nullptr;
+  for (wxWindow* child : knob->GetParent()->GetChildren()) {
+    auto* w = static_cast<GtkWidget*>(child->GetHandle());
+    if (w && gtk_widget_get_parent(w) == container &&
+        child->AcceptsFocusFromKeyboard())
+      chain = g_list_prepend(chain, w);
+  }
+  chain = g_list_reverse(chain);
+  gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
+  g_list_free(chain);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 }  // namespace
 
 static void knob_accessible_class_init(KnobAccessibleClass* type) {
@@ -231,6 +267,7 @@ void KnobAccess::Attach(Knob& knob) {
     type->get_accessible = LookUp;
   }
   g_object_set_qdata(G_OBJECT(widget), KnobQuark(), &knob);
+  g_signal_connect(widget, "map", G_CALLBACK(KeepTabOrder), nullptr);
   // A knob made while a client watches its parent shows up at once.
   GtkWidget* parent = gtk_widget_get_parent(widget);
   if (parent && g_object_get_qdata(G_OBJECT(parent), AskedQuark()))

@@ -104,6 +104,12 @@ int KnobArt::LabelWidth(const KnobPaint& paint) {
   return std::min(wanted, 4 * std::max(side, 40));
 }
 
+wxRect KnobArt::GetDrawnBox(const KnobPaint& paint) const {
+  const int reach = std::max(0, knob_geometry::BestSide(paint.radius) / 2);
+  return wxRect(paint.centre.x - reach, paint.centre.y - reach, 2 * reach,
+                2 * reach);
+}
+
 wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
   const int side = knob_geometry::BestSide(paint.radius);
   return wxSize(std::max({side, LabelWidth(paint), 1}),
@@ -194,11 +200,16 @@ void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
   dc.SetFont(paint.font);
   dc.SetTextForeground(Ink(paint));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  // A font too small to give the ellipsis a width (1 point) cannot
+  // ellipsize; the clipping cuts its texts.
+  const bool ellipsize = dc.GetTextExtent("...").x > 0;
   // A line centred on `x` as far as it fits between `from` and `to`, cut
   // to that room.
   const auto line = [&](const wxString& text, int x, int from, int to) {
-    const wxString shown =
-        wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(0, to - from));
+    const wxString shown = ellipsize
+                               ? wxControl::Ellipsize(text, dc, wxELLIPSIZE_END,
+                                                      std::max(0, to - from))
+                               : text;
     const int w = dc.GetTextExtent(shown).x;
     dc.DrawText(shown, std::clamp(x - w / 2, from, std::max(from, to - w)), y);
   };
@@ -211,8 +222,12 @@ void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
         paint.centre.x - static_cast<int>(reach * std::sin(paint.min_angle));
     const int max_x =
         paint.centre.x - static_cast<int>(reach * std::sin(paint.max_angle));
-    line(paint.min_text, std::min(min_x, max_x), left, paint.centre.x - gap);
-    line(paint.max_text, std::max(min_x, max_x), paint.centre.x + gap, right);
+    const bool min_left = min_x <= max_x;
+    const int middle = paint.centre.x;
+    line(paint.min_text, min_x, min_left ? left : middle + gap,
+         min_left ? middle - gap : right);
+    line(paint.max_text, max_x, min_left ? middle + gap : left,
+         min_left ? right : middle - gap);
     y += h + gap;
   }
   if (paint.style & KNOB_LABEL) {
@@ -586,11 +601,40 @@ constexpr int kMaxCachedSide = 2048;
 // The band between distances `inner` and `outer` from the centre, from
 // angle `from` to `to`: chords within a quarter of a pixel of the circle,
 // so that it ends exactly at its angles on every port (GDI's wide pens
-// ignore the cap).
-//
-// The corners stand at the band's ends and at the angles anchor + k * step
-// between them, the same for every band of a knob, so that a band whose end
-// moves changes only next to that end.
+// ignore the cap). Its corners exactly, for a graphics context, which
+// smooths the edges between them.
+std::vector<wxPoint2DDouble> ExactBand(const wxPoint& centre, double outer,
+                                       double inner, double from, double to) {
+  const auto at = [&](double distance, double a) {
+    return wxPoint2DDouble(centre.x - distance * std::sin(a),
+                           centre.y + distance * std::cos(a));
+  };
+  const double step = std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer)));
+  const int n =
+      std::clamp(static_cast<int>(std::ceil((to - from) / step)), 2, 4000);
+  std::vector<wxPoint2DDouble> band;
+  band.reserve(2 * (n + 1));
+  for (int i = 0; i <= n; ++i)
+    band.push_back(at(outer, from + (to - from) * i / n));
+  for (int i = n; i >= 0; --i)
+    band.push_back(at(inner, from + (to - from) * i / n));
+  return band;
+}
+
+// The same band with its corners on whole pixels, for a DC.
+std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
+                          double from, double to) {
+  std::vector<wxPoint> band;
+  band.reserve(2 * 4001);
+  for (const wxPoint2DDouble& p : ExactBand(centre, outer, inner, from, to))
+    band.emplace_back(static_cast<int>(std::lround(p.m_x)),
+                      static_cast<int>(std::lround(p.m_y)));
+  return band;
+}
+
+// The value band as a DC draws it: its corners stand at the band's ends and at
+// the angles anchor + k * step between them, the same for every band of a knob,
+// so that a band whose end moves changes only next to that end.
 double BandStep(double outer, double span) {
   return std::max(std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer))),
                   span / 4000);
@@ -756,10 +800,9 @@ const wxBitmap* KnobArcArt::Track(const wxDC& dc, const KnobPaint& paint,
   // The same shapes as a paint would draw, moved to the picture's corner.
   const wxPoint centre(r + 1, r + 1);
   const int disc = std::max(0, r - width);
-  const std::vector<wxPoint> band =
-      Band(centre, r, disc, paint.min_angle, paint.max_angle, paint.min_angle,
-           paint.max_angle - paint.min_angle, &trig);
   if (opaque) {
+    const std::vector<wxPoint> band =
+        Band(centre, r, disc, paint.min_angle, paint.max_angle);
     wxBitmap bitmap(device, device, 24);
     wxMemoryDC memory(bitmap);
     memory.SetBackground(wxBrush(paint.background));
@@ -789,8 +832,11 @@ const wxBitmap* KnobArcArt::Track(const wxDC& dc, const KnobPaint& paint,
         gc->SetBrush(wxBrush(colours.disc));
         gc->DrawEllipse(centre.x - disc, centre.y - disc, 2 * disc, 2 * disc);
       }
-      // As a DC fills a polygon: closed, odd-even.
-      std::vector<wxPoint2DDouble> points(band.begin(), band.end());
+      // As a DC fills a polygon (closed, odd-even), but with its corners
+      // where the circle has them, not on whole pixels: the edges come out
+      // smooth at every scale.
+      std::vector<wxPoint2DDouble> points =
+          ExactBand(centre, r, disc, paint.min_angle, paint.max_angle);
       points.push_back(points.front());
       gc->SetBrush(wxBrush(colours.track));
       gc->DrawLines(points.size(), points.data(), wxODDEVEN_RULE);
@@ -856,11 +902,40 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   dc.SetPen(pointer);
   dc.DrawLine(moving.pointer_from, moving.pointer_to);
   if (paint.focused)
-    DrawFocusRing(dc, cx, cy, r,
-                  IsDarkTheme()
-                      ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
-                      : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    DrawFocusRing(dc, cx, cy, r, FocusColour(paint, colours.value));
   DrawLabels(dc, paint);
+}
+
+wxColour KnobArcArt::FocusColour(const KnobPaint& paint,
+                                 const wxColour& value) {
+  // Right beside the value arc: it must read against the arc as well as
+  // against the window, 3:1 from each. The theme's text colour where it
+  // does, else black or white, else the one that stands furthest from the
+  // nearer of the two.
+  const wxColour back = paint.background.IsOk()
+                            ? paint.background
+                            : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  wxColour best;
+  double best_contrast = 0;
+  for (const wxColour& c :
+       {wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), *wxBLACK,
+        *wxWHITE}) {
+    const double least = std::min(Contrast(c, back), Contrast(c, value));
+    if (least >= 3) return c;
+    if (least > best_contrast) {
+      best_contrast = least;
+      best = c;
+    }
+  }
+  return best;
+}
+
+wxRect KnobArcArt::GetDrawnBox(const KnobPaint& paint) const {
+  // The ring and the focus ring around it, with its antialiasing.
+  const int r = std::max(0, paint.radius);
+  const int reach = r + r / 20 + std::max(1, r / 30) + 1;
+  return wxRect(paint.centre.x - reach, paint.centre.y - reach, 2 * reach,
+                2 * reach);
 }
 
 wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
@@ -1073,6 +1148,13 @@ wxSize KnobFilmstripArt::GetBestSize(const KnobPaint& paint) const {
   const int side = orientation == wxHORIZONTAL ? strip_size.y : strip_size.x;
   return wxSize(std::max(side, LabelWidth(paint)),
                 side + LabelSpace(paint.style, paint.line_height));
+}
+
+wxRect KnobFilmstripArt::GetDrawnBox(const KnobPaint& paint) const {
+  if (!ok) return KnobArt::GetDrawnBox(paint);
+  const int side = Side(paint);
+  return wxRect(paint.centre.x - side / 2, paint.centre.y - side / 2, side,
+                side);
 }
 
 int KnobFilmstripArt::Side(const KnobPaint& paint) {

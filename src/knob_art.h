@@ -106,6 +106,10 @@ class KnobArt {
   virtual wxSize GetBestSize(const KnobPaint& paint) const;
   // Whether a press at `point` starts a drag: inside the disc.
   virtual bool HitTest(const KnobPaint& paint, const wxPoint& point) const;
+  // The box, in the window, of what the art draws around the centre, its
+  // label lines left out: the square of the disc and its ticks unless
+  // overridden. The value tip stands beside it.
+  virtual wxRect GetDrawnBox(const KnobPaint& paint) const;
   // The part of the window that a change of the value from `before` to
   // `after` repaints, when the change comes from code (ChangeValue, an
   // assistive client) and its paint is left to the toolkit's next pass. An
@@ -201,7 +205,8 @@ class KnobClassicArt : public KnobArt {
 // the centre towards the value. Its colours follow the system (the accent
 // is the selection colour; the track is chosen to stand 3:1 or more from
 // the accent) unless the program set them: SetForegroundColour (pointer),
-// SetDiscColour (the disc inside the ring), Knob::SetAccentColour.
+// SetDiscColour (the disc inside the ring), Knob::SetAccentColour. The
+// focus ring stands 3:1 from the accent and from the background.
 //
 // The parts that do not follow the value (the disc and the track) are drawn
 // once into a bitmap at the knob's size, scale factor and colours, and a
@@ -218,6 +223,8 @@ class KnobArcArt : public KnobArt {
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
   bool UsesValueText(long style) const override;
+  // The ring and the focus ring around it.
+  wxRect GetDrawnBox(const KnobPaint& paint) const override;
   // The ring's width as a part of the radius, 0.02 to 1 (0.2 unless set);
   // other values are ignored.
   void SetThickness(double part_of_radius);
@@ -294,6 +301,8 @@ class KnobArcArt : public KnobArt {
   struct TrackCache;
   // ColoursFor, keeping the last track colour in `memo`.
   static Colours ColoursFor(const KnobPaint& paint, TrackCache* memo);
+  // The focus ring's colour beside the value arc's `value`.
+  static wxColour FocusColour(const KnobPaint& paint, const wxColour& value);
   // The track's colour on `back` beside the value arc's `value`.
   static wxColour TrackColour(const wxColour& back, const wxColour& text,
                               const wxColour& value);
@@ -321,6 +330,8 @@ class KnobFilmstripArt : public KnobArt {
                             const KnobPaint& after) const override;
   bool UsesValueText(long style) const override;
   wxSize GetBestSize(const KnobPaint& paint) const override;
+  // The frame's square.
+  wxRect GetDrawnBox(const KnobPaint& paint) const override;
   // Inside the frame's circle.
   bool HitTest(const KnobPaint& paint, const wxPoint& point) const override;
 

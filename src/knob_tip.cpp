@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 
@@ -29,6 +30,7 @@ void Knob::ShowTip(bool linger) {
     Bind(wxEVT_TIMER, &Knob::OnTipTimer, this, tip_timer->GetId());
   }
   UpdateTip();
+  QuietToolTip(true);
   if (!tip->IsShown()) tip->Show();
   if (linger)
     tip_timer->StartOnce(kTipLingerMs);
@@ -54,15 +56,16 @@ void Knob::UpdateTip() {
   tip_text->SetSize(text_size);
   const wxSize size = tip->GetSize() - tip->GetClientSize() + text_size +
                       wxSize(2 * pad, 2 * pad);
-  // Beside the ticks, not over them, on the screen that shows the knob.
+  // Beside what the art draws, not over it, on the screen that shows the
+  // knob.
   const int display = wxDisplay::GetFromWindow(this);
   const wxRect screen =
       wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
           .GetClientArea();
-  const int reach = std::max(0, knob_geometry::BestSide(knob_radius) / 2);
-  const wxPoint centre = ClientToScreen(wxPoint(centre_x, centre_y));
+  const wxRect drawn = art->GetDrawnBox(GetPaint());
+  const wxPoint corner = ClientToScreen(drawn.GetPosition());
   const knob_geometry::Box place = knob_geometry::TipBox(
-      knob_geometry::CircleBox(centre.x, centre.y, reach), size.x, size.y,
+      {corner.x, corner.y, drawn.width, drawn.height}, size.x, size.y,
       {screen.x, screen.y, screen.width, screen.height}, FromDIP(4));
   tip->SetSize(place.x, place.y, place.width, place.height);
 }
@@ -70,6 +73,32 @@ void Knob::UpdateTip() {
 void Knob::HideTip() {
   if (tip_timer) tip_timer->Stop();
   if (tip && tip->IsShown()) tip->Hide();
+  QuietToolTip(false);
+}
+
+void Knob::QuietToolTip(bool quiet) {
+#if wxUSE_TOOLTIPS
+  if (!quiet && (IsDragging() || (tip && tip->IsShown()))) return;
+  if (quiet == tooltip_quiet) return;
+  tooltip_quiet = quiet;
+  wxToolTip* tooltip = GetToolTip();
+  if (!tooltip) return;
+  if (quiet) {
+    quiet_tooltip = tooltip->GetTip();
+#ifdef __WXGTK__
+    // GTK's tooltip goes, while wx's keeps its text.
+    GTKApplyToolTip(nullptr);
+#else
+    tooltip->SetTip(wxString());
+#endif
+  } else {
+    // Back, unless the program gave it another text meanwhile.
+    tooltip->SetTip(tooltip->GetTip().empty() ? quiet_tooltip
+                                              : tooltip->GetTip());
+  }
+#else
+  (void)quiet;
+#endif
 }
 
 void Knob::OnTipTimer(wxTimerEvent&) {

@@ -40,6 +40,12 @@ wxRect LastUpdateBox(const wxWindow* window);
 // in the desktop's settings would (GTK's theme name); false where the
 // platform cannot.
 bool SwitchTheme(const char* name);
+// Switches the toolkit's default font the same way (GTK's font name, "Sans
+// 20"), telling the one it replaces in `previous`; false where the platform
+// cannot.
+bool SwitchFont(const char* name, std::string* previous = nullptr);
+// Whether a toolkit's tooltip window of the program shows on the screen.
+bool ToolTipShown();
 
 // Turns the wheel by `notches` where the pointer is, as real input: up
 // (away) for positive counts, down for negative ones. X buttons 4 and 5 on

@@ -55,6 +55,30 @@ bool SwitchTheme(const char* name) {
   return true;
 }
 
+bool SwitchFont(const char* name, std::string* previous) {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (previous) {
+    gchar* old = nullptr;
+    g_object_get(settings, "gtk-font-name", &old, nullptr);
+    *previous = old ? old : "";
+    g_free(old);
+  }
+  g_object_set(settings, "gtk-font-name", name, nullptr);
+  return true;
+}
+
+bool ToolTipShown() {
+  bool shown = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next)
+    if (GTK_IS_WIDGET(w->data) &&
+        std::string(G_OBJECT_TYPE_NAME(w->data)) == "GtkTooltipWindow" &&
+        gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+      shown = true;
+  g_list_free(windows);
+  return shown;
+}
+
 void SetUpPlatform() {
   // A caret that does not blink keeps screenshots of the text box repeatable.
   char config[] = "/tmp/knob-tests-XXXXXX";

@@ -9,6 +9,7 @@
 #include <psapi.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "gui_test.h"
 
@@ -35,6 +36,26 @@ void TurnWheel(int notches) {
 }
 
 bool SwitchTheme(const char*) { return false; }
+
+bool SwitchFont(const char*, std::string*) { return false; }
+
+bool ToolTipShown() {
+  bool shown = false;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == L"tooltips_class32" &&
+            IsWindowVisible(window)) {
+          *reinterpret_cast<bool*>(found) = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
 
 void SetUpPlatform() {}
 

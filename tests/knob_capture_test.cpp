@@ -11,7 +11,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -426,6 +428,87 @@ TEST(KnobTabStop, KeyboardSwitchedOnBeforeTheWindowIsMadeIsATabStop) {
   EXPECT_FALSE(plain->HasFocus());
   frame->Destroy();
   gui_test::Pump(50);
+}
+
+}  // namespace
+
+namespace {
+
+// A channel strip: a panel of eight keyboard knobs made in order, the fifth
+// standing out (another art, another size). The panel's first focus, which
+// GTK gives when the frame shows, and every Tab after it (real key presses)
+// take the knobs in the order they were made.
+TEST(KnobTabStop, FocusAndTabFollowTheOrderMadeWhateverTheArt) {
+  struct Case {
+    const char* name;
+    // What makes the fifth knob stand out.
+    std::function<void(Knob&)> fifth;
+    // Keyboard switched on before Create rather than after.
+    bool before_create;
+    int radius = 30;
+  };
+  const auto filmstrip = [](int side) {
+    return [side](Knob& knob) {
+      wxImage strip(side, side * 10);
+      strip.SetRGB(wxRect(0, 0, side, side * 10), 200, 90, 90);
+      knob.SetArtProvider(new KnobFilmstripArt(wxBitmap(strip), 10));
+    };
+  };
+  const std::vector<Case> cases{
+      {"all alike", [](Knob&) {}, false},
+      {"a smaller filmstrip", filmstrip(40), false},
+      {"a smaller filmstrip, keyboard before Create", filmstrip(40), true},
+      {"a larger filmstrip", filmstrip(120), false},
+      {"the arc art with labels",
+       [](Knob& knob) {
+         knob.SetArtProvider(new KnobArcArt);
+         knob.SetWindowStyleFlag(KNOB_LABEL);
+       },
+       false},
+      {"a smaller radius", [](Knob&) {}, false, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "strip", wxPoint(0, 0),
+                              wxSize(900, 300));
+    auto* panel = new wxPanel(frame);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    std::vector<Knob*> knobs;
+    for (int i = 0; i < 8; ++i) {
+      auto* knob = new Knob;
+      if (c.before_create) knob->EnableKeyboard();
+      ASSERT_TRUE(
+          knob->Create(panel, wxID_ANY, 50, 0, 100, i == 4 ? c.radius : 30));
+      knob->EnableKeyboard();
+      if (i == 4) c.fifth(*knob);
+      row->Add(knob);
+      knobs.push_back(knob);
+    }
+    panel->SetSizer(row);
+    frame->Show();
+    const auto focused = [&] {
+      const auto it =
+          std::find(knobs.begin(), knobs.end(), wxWindow::FindFocus());
+      return it == knobs.end() ? 0 : static_cast<int>(it - knobs.begin()) + 1;
+    };
+    // Where the focus stands first, then after each Tab. A click on the
+    // panel below the knobs, which focuses nothing, gives the frame the
+    // keyboard (Wine needs one).
+    wxUIActionSimulator sim;
+    sim.MouseMove(panel->ClientToScreen(wxPoint(450, 250)));
+    gui_test::Pump(60);
+    sim.MouseClick();
+    std::vector<int> order;
+    for (int tab = 0; tab <= 8; ++tab) {
+      const int before = order.empty() ? 0 : order.back();
+      if (tab > 0) sim.Char(WXK_TAB);
+      gui_test::WaitFor([&] { return focused() != before; });
+      order.push_back(focused());
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
+    frame->Destroy();
+    gui_test::Pump(50);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // Lifetimes: knobs destroyed with events still queued, frames closed in the
 // middle of a drag, and a long drag that must not grow the process.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -88,6 +92,139 @@ TEST(KnobLifetime, FailedKnobTakesEverySetter) {
   EXPECT_EQ(knob.GetScaleLines().size(), Knob::kMaxScaleDivision + 1u);
   EXPECT_EQ(knob.GetValue(), 10.0);
   EXPECT_FALSE(knob.IsDragging());
+  gui_test::DeliverQueued();
+}
+
+// Every public call of the knob's header on a knob whose Create failed, made
+// both ways (two steps, and the constructor that creates): none raises a
+// toolkit assertion (the tests' handler fails the test on one), none
+// crashes, and the knob's own state still takes what the setters give.
+TEST(KnobLifetime, EveryPublicCallIsHarmlessOnAFailedKnob) {
+  struct Call {
+    const char* name;
+    std::function<void(Knob&)> make;
+  };
+  wxBitmap frame(8, 8);
+  wxMemoryDC dc(frame);
+  const std::vector<Call> calls{
+      {"SetValue", [](Knob& k) { k.SetValue(25); }},
+      {"SetValue(NaN)", [](Knob& k) { k.SetValue(std::nan("")); }},
+      {"ChangeValue", [](Knob& k) { k.ChangeValue(30); }},
+      {"ChangeValue(out of range)", [](Knob& k) { k.ChangeValue(-1); }},
+      {"SetStep", [](Knob& k) { k.SetStep(2, 20); }},
+      {"GetStep, GetPageStep",
+       [](Knob& k) { EXPECT_EQ(k.GetStep() * 10, k.GetPageStep()); }},
+      {"EnableKeyboard", [](Knob& k) { k.EnableKeyboard(); }},
+      {"IsKeyboardEnabled",
+       [](Knob& k) { EXPECT_TRUE(k.IsKeyboardEnabled()); }},
+      {"EnableWheel", [](Knob& k) { k.EnableWheel(); }},
+      {"IsWheelEnabled", [](Knob& k) { EXPECT_TRUE(k.IsWheelEnabled()); }},
+      {"EnableFineTurning", [](Knob& k) { k.EnableFineTurning(); }},
+      {"IsFineTurningEnabled",
+       [](Knob& k) { EXPECT_TRUE(k.IsFineTurningEnabled()); }},
+      {"SetLogarithmic", [](Knob& k) { EXPECT_FALSE(k.SetLogarithmic()); }},
+      {"SetMidValue", [](Knob& k) { EXPECT_TRUE(k.SetMidValue(20)); }},
+      {"GetValueMap",
+       [](Knob& k) { EXPECT_FALSE(k.GetValueMap().IsLinear()); }},
+      {"SetLinear", [](Knob& k) { k.SetLinear(); }},
+      {"SetInterval", [](Knob& k) { k.SetInterval(5); }},
+      {"GetInterval", [](Knob& k) { EXPECT_EQ(k.GetInterval(), 5); }},
+      {"SetDragMode", [](Knob& k) { k.SetDragMode(Knob::DragMode::Vertical); }},
+      {"GetDragMode",
+       [](Knob& k) { EXPECT_EQ(k.GetDragMode(), Knob::DragMode::Vertical); }},
+      {"SetDragSensitivity", [](Knob& k) { k.SetDragSensitivity(100); }},
+      {"GetDragSensitivity",
+       [](Knob& k) { EXPECT_EQ(k.GetDragSensitivity(), 100); }},
+      {"SetArc", [](Knob& k) { EXPECT_TRUE(k.SetArc(0.5, 5.5)); }},
+      {"SetWrap", [](Knob& k) { k.SetWrap(); }},
+      {"IsWrapping", [](Knob& k) { EXPECT_TRUE(k.IsWrapping()); }},
+      {"SetTurns", [](Knob& k) { k.SetTurns(3); }},
+      {"GetTurns", [](Knob& k) { EXPECT_EQ(k.GetTurns(), 3); }},
+      {"SetDefaultValue", [](Knob& k) { k.SetDefaultValue(40); }},
+      {"GetDefaultValue", [](Knob& k) { EXPECT_EQ(k.GetDefaultValue(), 40); }},
+      {"SetValueFormat",
+       [](Knob& k) { EXPECT_TRUE(k.SetValueFormat("%.1f")); }},
+      {"GetValueFormat",
+       [](Knob& k) { EXPECT_EQ(k.GetValueFormat(), "%.1f"); }},
+      {"GetValueText", [](Knob& k) { EXPECT_EQ(k.GetValueText(), "30.0"); }},
+      {"SetLabel", [](Knob& k) { k.SetLabel("Gain"); }},
+      {"GetLabel", [](Knob& k) { EXPECT_EQ(k.GetLabel(), "Gain"); }},
+      {"EnableValueTip", [](Knob& k) { k.EnableValueTip(); }},
+      {"IsValueTipEnabled",
+       [](Knob& k) { EXPECT_TRUE(k.IsValueTipEnabled()); }},
+      {"EnableTextEntry", [](Knob& k) { k.EnableTextEntry(); }},
+      {"IsTextEntryEnabled",
+       [](Knob& k) { EXPECT_TRUE(k.IsTextEntryEnabled()); }},
+      {"OpenEditor", [](Knob& k) { EXPECT_FALSE(k.OpenEditor()); }},
+      {"IsEditing", [](Knob& k) { EXPECT_FALSE(k.IsEditing()); }},
+      {"Show(false)", [](Knob& k) { k.Show(false); }},
+      {"Show", [](Knob& k) { k.Show(); }},
+      {"Enable(false)", [](Knob& k) { k.Enable(false); }},
+      {"Enable", [](Knob& k) { k.Enable(); }},
+      {"SetDiscColour", [](Knob& k) { k.SetDiscColour(*wxRED); }},
+      {"GetDiscColour", [](Knob& k) { EXPECT_EQ(k.GetDiscColour(), *wxRED); }},
+      {"SetAccentColour", [](Knob& k) { k.SetAccentColour(*wxBLUE); }},
+      {"GetAccentColour",
+       [](Knob& k) { EXPECT_EQ(k.GetAccentColour(), *wxBLUE); }},
+      {"SetOrigin", [](Knob& k) { k.SetOrigin(50); }},
+      {"GetOrigin", [](Knob& k) { EXPECT_EQ(k.GetOrigin(), 50); }},
+      {"SetArtProvider", [](Knob& k) { k.SetArtProvider(new KnobArcArt); }},
+      {"GetArtProvider",
+       [](Knob& k) {
+         EXPECT_NE(dynamic_cast<KnobArcArt*>(k.GetArtProvider()), nullptr);
+       }},
+      {"GetPaint, drawn",
+       [&](Knob& k) { k.GetArtProvider()->Draw(dc, k.GetPaint()); }},
+      {"SetArtProvider(null)", [](Knob& k) { k.SetArtProvider(nullptr); }},
+      {"SetWindowStyleFlag",
+       [](Knob& k) { k.SetWindowStyleFlag(KNOB_LABEL | KNOB_VALUE_LABEL); }},
+      {"SetFont", [](Knob& k) { k.SetFont(*wxITALIC_FONT); }},
+      {"SetForegroundColour", [](Knob& k) { k.SetForegroundColour(*wxGREEN); }},
+      {"SetKnobRadius", [](Knob& k) { k.SetKnobRadius(20); }},
+      {"SetScaleDivision", [](Knob& k) { k.SetScaleDivision(4); }},
+      {"UpdateScale", [](Knob& k) { k.UpdateScale(); }},
+      {"GetScaleLines",
+       [](Knob& k) { EXPECT_EQ(k.GetScaleLines().size(), 5u); }},
+      {"GetValue, the range",
+       [](Knob& k) {
+         EXPECT_EQ(k.GetValue(), 30);
+         EXPECT_EQ(k.GetMinValue(), 0);
+         EXPECT_EQ(k.GetMaxValue(), 100);
+       }},
+      {"GetAngle, the sweep",
+       [](Knob& k) {
+         EXPECT_GT(k.GetAngle(), k.GetMinAngle());
+         EXPECT_EQ(k.GetMinAngle(), 0.5);
+         EXPECT_EQ(k.GetMaxAngle(), 5.5);
+       }},
+      {"GetKnobRadius, GetScaleDivision",
+       [](Knob& k) {
+         EXPECT_EQ(k.GetKnobRadius(), 20);
+         EXPECT_EQ(k.GetScaleDivision(), 4);
+       }},
+      {"GetCentre", [](Knob& k) { k.GetCentre(); }},
+      {"IsDragging", [](Knob& k) { EXPECT_FALSE(k.IsDragging()); }},
+      {"AcceptsFocusFromKeyboard",
+       [](Knob& k) { k.AcceptsFocusFromKeyboard(); }},
+      {"GetDefaultAttributes", [](Knob& k) { k.GetDefaultAttributes(); }},
+      {"GetBestSize", [](Knob& k) { k.GetBestSize(); }},
+  };
+  std::vector<std::unique_ptr<Knob>> knobs;
+  {
+    gui_test::AssertCatcher asserts;
+    knobs.push_back(std::make_unique<Knob>());
+    ASSERT_FALSE(knobs.back()->Create(nullptr, wxID_ANY, 5, 0, 100, 30));
+    knobs.push_back(std::make_unique<Knob>(nullptr, wxID_ANY, 5, 0, 100, 30));
+    ASSERT_GE(asserts.count(), 2) << "the toolkit refuses a null parent";
+  }
+  for (std::size_t i = 0; i < knobs.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "two steps" : "the constructor");
+    for (const Call& call : calls) {
+      SCOPED_TRACE(call.name);
+      call.make(*knobs[i]);
+    }
+  }
+  knobs.clear();
   gui_test::DeliverQueued();
 }
 

@@ -11,8 +11,10 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -823,6 +825,78 @@ TEST(KnobXrcLooks, AFilmstripIsRefusedFromItsPngHeader) {
     gui_test::Pump(20);
     wxMemoryFSHandler::RemoveFile(c.file);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A channel strip of eight keyboard knobs in a row, the fifth a filmstrip
+// smaller than the others.
+const char kStrip[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="strip">
+    <object class="wxBoxSizer">
+      <orient>wxHORIZONTAL</orient>
+      <object class="sizeritem"><object class="Knob" name="k1">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+      <object class="sizeritem"><object class="Knob" name="k2">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+      <object class="sizeritem"><object class="Knob" name="k3">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+      <object class="sizeritem"><object class="Knob" name="k4">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+      <object class="sizeritem"><object class="Knob" name="k5">
+        <radius>30</radius><keyboard>1</keyboard>
+        <filmstrip frames="4">memory:knob-xrc-channel.png</filmstrip>
+      </object></object>
+      <object class="sizeritem"><object class="Knob" name="k6">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+      <object class="sizeritem"><object class="Knob" name="k7">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+      <object class="sizeritem"><object class="Knob" name="k8">
+        <radius>30</radius><keyboard>1</keyboard></object></object>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcFocus, FocusAndTabFollowTheResourcesOrderWhateverTheArt) {
+  wxFileSystem::AddHandler(new wxMemoryFSHandler);
+  wxImage strip(20, 80);
+  strip.SetRGB(wxRect(0, 0, 20, 80), 200, 90, 90);
+  wxMemoryFSHandler::AddFile("knob-xrc-channel.png", strip, wxBITMAP_TYPE_PNG);
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, kStrip, "strip", wxSize(900, 300));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(resource.errors.empty());
+  std::vector<Knob*> knobs;
+  for (const char* name : {"k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8"})
+    knobs.push_back(XRCCTRL(*panel, name, Knob));
+  ASSERT_NE(dynamic_cast<KnobFilmstripArt*>(knobs[4]->GetArtProvider()),
+            nullptr);
+  const auto focused = [&] {
+    const auto it =
+        std::find(knobs.begin(), knobs.end(), wxWindow::FindFocus());
+    return it == knobs.end() ? 0 : static_cast<int>(it - knobs.begin()) + 1;
+  };
+  // Where the focus stands when the frame shows, then after each real Tab.
+  // A click on the panel below the knobs, which focuses nothing, gives the
+  // frame the keyboard (Wine needs one).
+  wxUIActionSimulator sim;
+  sim.MouseMove(panel->ClientToScreen(wxPoint(450, 250)));
+  gui_test::Pump(60);
+  sim.MouseClick();
+  std::vector<int> order;
+  for (int tab = 0; tab <= 8; ++tab) {
+    const int before = order.empty() ? 0 : order.back();
+    if (tab > 0) sim.Char(WXK_TAB);
+    gui_test::WaitFor([&] { return focused() != before; });
+    order.push_back(focused());
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+  wxMemoryFSHandler::RemoveFile("knob-xrc-channel.png");
 }
 
 }  // namespace
