@@ -246,7 +246,7 @@ void Knob::ChangeValue(double v) {
   if (p.angle == angle && p.value == value &&
       std::signbit(p.value) == std::signbit(value))
     return;
-  const KnobPaint before = GetPaint();
+  const KnobPaint before = PaintForArt();
   angle = p.angle;
   value = p.value;
   KnobAccess::ValueChanged(*this);
@@ -256,9 +256,24 @@ void Knob::ChangeValue(double v) {
 
 void Knob::RefreshChange(const KnobPaint& before) {
   if (!GetHandle()) return;
-  const wxRegion region = art->GetChangedRegion(before, GetPaint());
+  const wxRegion region = art->GetChangedRegion(before, Moved(before));
   for (wxRegionIterator box(region); box; ++box)
     RefreshRect(box.GetRect(), false);
+}
+
+KnobPaint Knob::Moved(const KnobPaint& before) const {
+  // Only what follows the value differs from the paint before.
+  KnobPaint after = before;
+  after.angle = angle;
+  after.part = Part();
+  after.value = value;
+  if (art->UsesValueText(after.style)) after.value_text = GetValueText();
+  return after;
+}
+
+double Knob::Part() const {
+  const double span = max_angle - min_angle;
+  return span > 0 ? std::clamp((angle - min_angle) / span, 0.0, 1.0) : 0;
 }
 
 bool Knob::SetValueFormat(const wxString& format) {
@@ -529,6 +544,12 @@ void Knob::OnSystemChange(wxEvent& event) {
 }
 
 KnobPaint Knob::GetPaint() const {
+  KnobPaint p = PaintForArt();
+  if (!art->UsesValueText(p.style)) p.value_text = GetValueText();
+  return p;
+}
+
+KnobPaint Knob::PaintForArt() const {
   KnobPaint p;
   // A knob whose Create failed has no window to measure.
   if (GetHandle()) p.rect = wxRect(GetClientSize());
@@ -537,14 +558,14 @@ KnobPaint Knob::GetPaint() const {
   p.angle = angle;
   p.min_angle = min_angle;
   p.max_angle = max_angle;
-  const double span = max_angle - min_angle;
-  p.part = span > 0 ? std::clamp((angle - min_angle) / span, 0.0, 1.0) : 0;
+  p.part = Part();
   p.origin_part =
       min_value < max_value
           ? knob_geometry::MapPart(value_map, GetOrigin(), min_value, max_value)
           : 0;
   p.value = value;
-  p.value_text = GetValueText();
+  // Formatted only for an art that shows it.
+  if (art->UsesValueText(GetWindowStyleFlag())) p.value_text = GetValueText();
   p.label = GetLabel();
   p.min_text = min_text;
   p.max_text = max_text;
@@ -629,7 +650,7 @@ wxSize Knob::DoGetBestSize() const {
   }
   // Whatever an art asks for, a window of at least a pixel and at most the
   // largest knob's square.
-  const wxSize best = art->GetBestSize(GetPaint());
+  const wxSize best = art->GetBestSize(PaintForArt());
   const int most = knob_geometry::BestSide(kMaxRadius);
   return wxSize(std::clamp(best.x, 1, most), std::clamp(best.y, 1, most));
 }
@@ -681,7 +702,7 @@ void Knob::Render() {
   Draw(dc);
 }
 
-void Knob::Draw(wxDC& dc) { art->Draw(dc, GetPaint()); }
+void Knob::Draw(wxDC& dc) { art->Draw(dc, PaintForArt()); }
 
 wxColour Knob::BackdropColour() const {
   if (UseBgCol() || !GetParent()) return GetBackgroundColour();
@@ -712,7 +733,7 @@ void Knob::Press(int x, int y) {
   // A click on the knob beside the editor takes the typed text first.
   CloseEditor(true);
   if (keyboard_enabled && !HasFocus()) SetFocus();
-  if (art->HitTest(GetPaint(), wxPoint(x, y))) StartDrag(x, y);
+  if (art->HitTest(PaintForArt(), wxPoint(x, y))) StartDrag(x, y);
 }
 
 void Knob::StartDrag(int x, int y) {
@@ -847,7 +868,7 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
     Press(event.GetX(), event.GetY());
     return;
   }
-  if (!art->HitTest(GetPaint(), event.GetPosition())) {
+  if (!art->HitTest(PaintForArt(), event.GetPosition())) {
     event.Skip();
     return;
   }
@@ -958,7 +979,7 @@ void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
   // The picture before the change, only where the change is left to the
   // toolkit's next pass: a drag step builds none.
   std::optional<KnobPaint> before;
-  if (!at_once) before = GetPaint();
+  if (!at_once) before = PaintForArt();
   angle = p.angle;
   turns = knob_geometry::SaturatingAdd(turns, p.turns);
   // A position is always in the range; the repaint below covers the labels.

@@ -570,6 +570,15 @@ class Knob : public wxControl {
   // Invalidates what the art says changed since `before` (nothing when
   // nothing on the screen did), for the toolkit's next pass to paint.
   void RefreshChange(const KnobPaint& before);
+  // The paint `before` with the value, angle and part (and the value's
+  // text, if the art shows it) as the knob now stands: the paint after a
+  // change of the value alone, without describing the knob again.
+  KnobPaint Moved(const KnobPaint& before) const;
+  // Where the indicator stands along the arc, 0 to 1.
+  double Part() const;
+  // GetPaint as the art is handed it: the value's text only if the art
+  // shows it (KnobArt::UsesValueText).
+  KnobPaint PaintForArt() const;
   // Queues an event of `type` with the knob's id.
   void Post(wxEventType type);
   // Where the knob stands for value `v`.
