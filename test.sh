@@ -7,8 +7,9 @@
 # the real program under valgrind's memcheck; the installed package, static
 # and shared, with the embedding example; a smoke run of the benchmarks so that they keep
 # working; the Windows cross build under Wine, beside the others once its
-# one-time set-up is cached (KNOB_WINDOWS=0 leaves it out). Each stage's
-# time is printed at the end.
+# one-time set-up is cached (KNOB_WINDOWS=0 leaves it out); the knob on a
+# headless Wayland compositor with real input, beside the others too
+# (KNOB_WAYLAND=0 leaves it out). Each stage's time is printed at the end.
 #
 # Longer runs, one setting away:
 #   KNOB_SOAK_MOTIONS=1000000   the soak test's length (100,000 by default;
@@ -74,7 +75,6 @@ stop_fuzz() {
   wait "$fuzz_pid" 2>/dev/null || true
   fuzz_pid=""
 }
-trap 'stop_fuzz; stop_windows' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
@@ -90,6 +90,31 @@ if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
     exit "$status"
   ) >build/windows-stage.log 2>&1 &
   windows_pid=$!
+  set +m
+fi
+
+# The Wayland stage too mostly waits, on its compositor and the programs'
+# drawing: it runs beside the stages below, as a process group of its own
+# that a failure or an interruption ends with all it started.
+wayland_pid=""
+stop_wayland() {
+  [ -n "$wayland_pid" ] || return 0
+  kill -TERM -- "-$wayland_pid" 2>/dev/null || true
+  wait "$wayland_pid" 2>/dev/null || true
+  wayland_pid=""
+}
+trap 'stop_fuzz; stop_windows; stop_wayland' EXIT
+if [ "${KNOB_WAYLAND:-1}" != 0 ]; then
+  mkdir -p build
+  set -m
+  (
+    start=$SECONDS
+    status=0
+    scripts/wayland-test.sh build || status=$?
+    echo "wayland: the stage took $((SECONDS - start))s beside the others"
+    exit "$status"
+  ) >build/wayland-stage.log 2>&1 &
+  wayland_pid=$!
   set +m
 fi
 
@@ -185,6 +210,23 @@ else
   stage ""
   printf '\n=== Windows stage left out (KNOB_WINDOWS=0)\n'
   times+=("    -   Windows stage left out (KNOB_WINDOWS=0)")
+fi
+
+if [ -n "$wayland_pid" ]; then
+  stage "Wayland: the knob on a headless compositor with real input (the rest of it)"
+  wayland_status=0
+  wait "$wayland_pid" || wayland_status=$?
+  wayland_pid=""
+  cat build/wayland-stage.log
+  if [ "$wayland_status" -ne 0 ]; then
+    echo "the Wayland stage FAILED"
+    exit 1
+  fi
+  times+=("$(printf '%5s   %s' "" "$(tail -n 1 build/wayland-stage.log)")")
+else
+  stage ""
+  printf '\n=== Wayland stage left out (KNOB_WAYLAND=0)\n'
+  times+=("    -   Wayland stage left out (KNOB_WAYLAND=0)")
 fi
 
 stage ""

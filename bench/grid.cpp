@@ -11,7 +11,10 @@
 // (wxSlider, moved by SetValue), floor (controls whose paint draws nothing,
 // refreshed whole: what the toolkit spends on a repaint at the least),
 // floor-system (the same, taking the system's font and colours as the knob
-// does) or none (the frame without controls, for the memory baseline). SIDE is
+// does), repaint (the repaint floor: the system floor refreshing only the
+// column that a classic knob's dot repaints when it moves, the toolkit's own
+// cost of the knob's repaint) or none (the frame without controls, for the
+// memory baseline). SIDE is
 // the grid's side: 16 gives 256 controls. Each control has the cell of a knob
 // of radius 20.
 #include <sys/resource.h>
@@ -79,6 +82,23 @@ class Floor : public wxControl {
   bool system;
 };
 
+// The column that the dot of a classic knob of radius kRadius in a cell of
+// its best size repaints when control `i` moves from its value at the last
+// tick to this one: both dots' boxes, two pixels round, across the disc's
+// rows (as KnobClassicArt::GetChangedRegion gives it).
+wxRect DotColumnAt(long t, int i) {
+  const int centre = knob_geometry::BestSide(kRadius) / 2;
+  wxRect dots;
+  for (long at : {t - 1, t}) {
+    const knob_geometry::Box b = knob_geometry::IndicatorBox(
+        centre, centre, kRadius,
+        knob_geometry::AngleForValue(ValueAt(at, i), 0, 100));
+    dots.Union(wxRect(b.x, b.y, b.width, b.height));
+  }
+  dots.Inflate(2);
+  return wxRect(dots.x, centre - kRadius - 2, dots.width, 2 * kRadius + 5);
+}
+
 class GridApp : public wxApp {
  public:
   bool OnInit() override {
@@ -103,7 +123,8 @@ class GridApp : public wxApp {
                                     wxDefaultPosition, wxSize(cell, cell));
         sliders.push_back(slider);
         control = slider;
-      } else if (kind == "floor" || kind == "floor-system") {
+      } else if (kind == "floor" || kind == "floor-system" ||
+                 kind == "repaint") {
         control = new Floor(panel, wxSize(cell, cell), kind != "floor");
       } else {
         auto* knob = new Knob(panel, wxID_ANY, ValueAt(0, i), 0, 100, kRadius);
@@ -190,6 +211,9 @@ class GridApp : public wxApp {
       sliders[i]->SetValue(ValueAt(tick, static_cast<int>(i)));
     if (kind.rfind("floor", 0) == 0)
       for (wxWindow* control : controls) control->Refresh(false);
+    if (kind == "repaint")
+      for (std::size_t i = 0; i < controls.size(); ++i)
+        controls[i]->RefreshRect(DotColumnAt(tick, static_cast<int>(i)), false);
     // A second of warm-up, then the measured stretch.
     const double now = wxGetLocalTimeMillis().ToDouble() / 1000;
     if (start_time == 0) start_time = now;

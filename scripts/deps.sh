@@ -11,7 +11,8 @@ case "$1" in
   run) packages=("${common[@]}" imagemagick) ;;
   test) packages=("${common[@]}" imagemagick libgtest-dev clang
                   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin
-                  valgrind pkg-config libbenchmark-dev libxtst-dev locales) ;;
+                  valgrind pkg-config libbenchmark-dev libxtst-dev locales
+                  sway grim libwayland-dev libxkbcommon-dev) ;;
   bench) packages=("${common[@]}" libbenchmark-dev valgrind) ;;
   windows) packages=() ;;
   *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;

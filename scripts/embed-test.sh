@@ -2,11 +2,11 @@
 # Checks the library as other programs take it, static and shared: builds
 # the static one with the README's embedding commands (a Release build
 # without the tests and the demo), installs each build into a scratch
-# prefix (headers in include/knob/), builds the embedding example, a
-# consumer of every event road and of the XRC handler, and a program that
-# finds wxWidgets with more components itself, before and after the knob,
-# against the installed CMake package and runs them on the current X
-# display (finding the knob must change none of the caller's variables),
+# prefix (headers in include/knob/), builds the embedding and undo
+# examples, a consumer of every event road and of the XRC handler, and a
+# program that finds wxWidgets with more components itself, before and
+# after the knob, against the installed CMake package and runs them on the
+# current X display (finding the knob must change none of the caller's variables),
 # builds the example and the consumer through pkg-config, checks that
 # neither package gives a program compile flags of GTK and ATK (only the
 # library's own sources use them) and that both spellings of the headers
@@ -72,7 +72,7 @@ cmake --build build/shared --parallel "$(nproc)" >/dev/null
 for lib in build/shared/libknob.so build/shared/libknob_xrc.so; do
   soname=$(objdump -p "$lib" | awk '/SONAME/ {print $2}')
   foreign=$(nm -DC --defined-only "$lib" | cut -d' ' -f3- |
-    grep -vE '^(Knob::|Knob(Classic|Arc|Filmstrip)?Art::|KnobXmlHandler::|knob_geometry::|DrawKnob\(|DrawFocusRing\(|myEVT_KNOB_(UPDATED|BEGIN|END)$|(typeinfo|typeinfo name|vtable) for (Knob|Knob(Classic|Arc|Filmstrip)?Art|KnobXmlHandler)$)' ||
+    grep -vE '^(Knob::|Knob(Classic|Arc|Filmstrip)?Art::|Knob(Event|Validator|Persistence)::|KnobXmlHandler::|knob_geometry::|DrawKnob\(|DrawFocusRing\(|myEVT_KNOB_(UPDATED|BEGIN|END)$|(typeinfo|typeinfo name|vtable) for (Knob|Knob(Classic|Arc|Filmstrip)?Art|Knob(Event|Validator|Persistence)|KnobXmlHandler)$)' ||
     true)
   if [ -n "$foreign" ]; then
     echo "embed: $lib exports more than its interface:"
@@ -109,6 +109,13 @@ for kind in static shared; do
   tests/program_test.sh "$work/example-$kind/knob-embed" build/tests/xclose \
     "build/knob-embed-$kind.png" "knob embed" 354 223
   echo "embed: the example built against the installed $kind package runs"
+  # The undo example: four knobs of radius 32 with their labels.
+  cmake -S examples/undo -B "$work/undo-$kind" \
+    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/undo-$kind" --parallel "$(nproc)" >/dev/null
+  tests/program_test.sh "$work/undo-$kind/knob-undo" build/tests/xclose \
+    "build/knob-undo-$kind.png" "knob undo" 300 100
+  echo "embed: the undo example built against the installed $kind package runs"
 
   # The consumers find wxWidgets with the property grid and docking
   # themselves, before the knob and after it; finding the knob must leave

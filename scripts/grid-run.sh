@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Many controls at once, on an X server of its own with room for a 32 x 32
 # grid: knobs of the classic and the arc art moved by ChangeValue at every
-# frame against wxSlider and controls whose paint draws nothing, each in a
+# frame against wxSlider and controls whose paint draws nothing (refreshed
+# whole, or only in the column a knob's dot repaints: the repaint floor),
+# each in a
 # process of its own and in turn, then start-up and memory of 1024 of them.
 # Prints one table of ratios of medians, each against its baseline of the
 # same run.
@@ -15,7 +17,7 @@ fi
 rounds=$1
 seconds=$2
 grid=build/release/bench/knob_grid
-kinds=(classic arc slider floor floor-system)
+kinds=(classic arc slider floor floor-system repaint)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -63,8 +65,14 @@ for side in 16 32; do
     row "$n knobs ($art): CPU per tick / floor, system attributes" \
       "${cpu[$art]}" "${cpu[floor-system]}" "(the drawing's own cost)" \
       "$(ms "${cpu[$art]}") / $(ms "${cpu[floor-system]}")"
+    goal="at most 2.50x"
+    [ "$art" = arc ] && goal="at most 2.00x"
+    [ "$side" = 32 ] && goal="(beside the 256)"
+    row "$n knobs ($art): CPU per tick / repaint floor" "${cpu[$art]}" \
+      "${cpu[repaint]}" "$goal" \
+      "$(ms "${cpu[$art]}") / $(ms "${cpu[repaint]}")"
     printf '| %-52s | %8s | %s\n' "$n knobs ($art): ticks and paints a second" \
-      "${ticks[$art]}" "60 where the floor holds it (paints ${paints[$art]}; sliders ${ticks[slider]}, floor ${ticks[floor]}, system floor ${ticks[floor-system]})"
+      "${ticks[$art]}" "60 where the floor holds it (paints ${paints[$art]}; sliders ${ticks[slider]}, floor ${ticks[floor]}, system floor ${ticks[floor-system]}, repaint floor ${ticks[repaint]})"
   done
 done
 kt=$(median start-classic startup_ms)

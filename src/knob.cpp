@@ -16,8 +16,8 @@
 #include "knob_access.h"
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
-wxDEFINE_EVENT(myEVT_KNOB_BEGIN, wxCommandEvent);
-wxDEFINE_EVENT(myEVT_KNOB_END, wxCommandEvent);
+wxDEFINE_EVENT(myEVT_KNOB_BEGIN, KnobEvent);
+wxDEFINE_EVENT(myEVT_KNOB_END, KnobEvent);
 
 // Class information of its own, so that wxDynamicCast, XRCCTRL and
 // wxCreateDynamicObject("Knob") tell a knob from any other control.
@@ -70,7 +70,26 @@ Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
          style, name);
 }
 
+Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
+           double max, int radius, long style, const wxValidator& validator,
+           const wxString& name) {
+  Create(parent, id, value, min, max, radius, wxDefaultPosition, wxDefaultSize,
+         style, validator, name);
+}
+
+Knob::Knob(wxWindow* parent, wxWindowID id, double value, double min,
+           double max, int radius, const wxPoint& pos, const wxSize& size,
+           long style, const wxValidator& validator, const wxString& name) {
+  Create(parent, id, value, min, max, radius, pos, size, style, validator,
+         name);
+}
+
 Knob::~Knob() {
+  // The destruction is told while the knob is still whole (the toolkit's
+  // window would tell it only once the knob is gone), so that a handler of
+  // it, a persistence adapter saving the value, reads a knob, also when the
+  // knob is deleted rather than destroyed by its parent.
+  SendDestroyEvent();
   // Destroyed in mid-drag: no capture may outlive the window, and the edit
   // ends. Its END goes to the parent, where it travels on as the knob's
   // own would, since an event queued on the knob is dropped with it.
@@ -78,7 +97,8 @@ Knob::~Knob() {
   if (IsDragging()) {
     drag->state = DragState::kIdle;
     if (wxWindow* parent = GetParent()) {
-      wxCommandEvent end(myEVT_KNOB_END, GetId());
+      // No event object: the knob is gone when it is delivered.
+      KnobEvent end(myEVT_KNOB_END, GetId(), value, turns);
       parent->GetEventHandler()->AddPendingEvent(end);
     }
   }
@@ -101,6 +121,14 @@ static double PartOfRange(double min, double max, double part) {
 bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
                   const wxSize& size, long style, const wxString& name) {
+  return Create(parent, id, initial, min, max, radius, pos, size, style,
+                wxDefaultValidator, name);
+}
+
+bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
+                  double max, int radius, const wxPoint& pos,
+                  const wxSize& size, long style, const wxValidator& validator,
+                  const wxString& name) {
   // The sweep is the default one unless SetArc came first.
   // The indicator, the value and the first event all follow the initial value
   // brought into the range.
@@ -125,7 +153,7 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // so that EnableKeyboard can still make the knob a Tab stop later.
   creating = true;
   const bool made =
-      wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, name);
+      wxControl::Create(parent, id, pos, size, style, validator, name);
   creating = false;
   if (!made) return false;
   SetCanFocus(keyboard_enabled);
@@ -171,6 +199,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // size event this sends moves the centre to the middle of the new size.
   SetInitialSize(size);
   KnobAccess::Attach(*this);
+#ifdef __WXGTK3__
+  WatchWheelClicks();
+#endif
   return true;
 }
 
@@ -198,8 +229,16 @@ void Knob::UpdateRangeTexts() {
 }
 
 void Knob::Post(wxEventType type) {
-  wxCommandEvent event(type);
-  event.SetId(GetId());
+  if (type == myEVT_KNOB_UPDATED) {
+    wxCommandEvent event(type);
+    event.SetId(GetId());
+    AddPendingEvent(event);
+    return;
+  }
+  // An edit's BEGIN or END: where the knob stands now, though the event is
+  // delivered later.
+  KnobEvent event(type, GetId(), value, turns);
+  event.SetEventObject(this);
   AddPendingEvent(event);
 }
 
@@ -210,7 +249,7 @@ void Knob::ChangeValue(double v) {
   if (p.angle == angle && p.value == value &&
       std::signbit(p.value) == std::signbit(value))
     return;
-  const KnobPaint before = GetPaint();
+  const KnobPaint before = PaintForArt();
   angle = p.angle;
   value = p.value;
   KnobAccess::ValueChanged(*this);
@@ -220,9 +259,24 @@ void Knob::ChangeValue(double v) {
 
 void Knob::RefreshChange(const KnobPaint& before) {
   if (!GetHandle()) return;
-  const wxRegion region = art->GetChangedRegion(before, GetPaint());
+  const wxRegion region = art->GetChangedRegion(before, Moved(before));
   for (wxRegionIterator box(region); box; ++box)
     RefreshRect(box.GetRect(), false);
+}
+
+KnobPaint Knob::Moved(const KnobPaint& before) const {
+  // Only what follows the value differs from the paint before.
+  KnobPaint after = before;
+  after.angle = angle;
+  after.part = Part();
+  after.value = value;
+  if (art->UsesValueText(after.style)) after.value_text = GetValueText();
+  return after;
+}
+
+double Knob::Part() const {
+  const double span = max_angle - min_angle;
+  return span > 0 ? std::clamp((angle - min_angle) / span, 0.0, 1.0) : 0;
 }
 
 bool Knob::SetValueFormat(const wxString& format) {
@@ -493,6 +547,12 @@ void Knob::OnSystemChange(wxEvent& event) {
 }
 
 KnobPaint Knob::GetPaint() const {
+  KnobPaint p = PaintForArt();
+  if (!art->UsesValueText(p.style)) p.value_text = GetValueText();
+  return p;
+}
+
+KnobPaint Knob::PaintForArt() const {
   KnobPaint p;
   // A knob whose Create failed has no window to measure.
   if (GetHandle()) p.rect = wxRect(GetClientSize());
@@ -501,14 +561,14 @@ KnobPaint Knob::GetPaint() const {
   p.angle = angle;
   p.min_angle = min_angle;
   p.max_angle = max_angle;
-  const double span = max_angle - min_angle;
-  p.part = span > 0 ? std::clamp((angle - min_angle) / span, 0.0, 1.0) : 0;
+  p.part = Part();
   p.origin_part =
       min_value < max_value
           ? knob_geometry::MapPart(value_map, GetOrigin(), min_value, max_value)
           : 0;
   p.value = value;
-  p.value_text = GetValueText();
+  // Formatted only for an art that shows it.
+  if (art->UsesValueText(GetWindowStyleFlag())) p.value_text = GetValueText();
   p.label = GetLabel();
   p.min_text = min_text;
   p.max_text = max_text;
@@ -593,7 +653,7 @@ wxSize Knob::DoGetBestSize() const {
   }
   // Whatever an art asks for, a window of at least a pixel and at most the
   // largest knob's square.
-  const wxSize best = art->GetBestSize(GetPaint());
+  const wxSize best = art->GetBestSize(PaintForArt());
   const int most = knob_geometry::BestSide(kMaxRadius);
   return wxSize(std::clamp(best.x, 1, most), std::clamp(best.y, 1, most));
 }
@@ -645,7 +705,7 @@ void Knob::Render() {
   Draw(dc);
 }
 
-void Knob::Draw(wxDC& dc) { art->Draw(dc, GetPaint()); }
+void Knob::Draw(wxDC& dc) { art->Draw(dc, PaintForArt()); }
 
 wxColour Knob::BackdropColour() const {
   if (UseBgCol() || !GetParent()) return GetBackgroundColour();
@@ -676,7 +736,7 @@ void Knob::Press(int x, int y) {
   // A click on the knob beside the editor takes the typed text first.
   CloseEditor(true);
   if (keyboard_enabled && !HasFocus()) SetFocus();
-  if (art->HitTest(GetPaint(), wxPoint(x, y))) StartDrag(x, y);
+  if (art->HitTest(PaintForArt(), wxPoint(x, y))) StartDrag(x, y);
 }
 
 void Knob::StartDrag(int x, int y) {
@@ -811,7 +871,7 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
     Press(event.GetX(), event.GetY());
     return;
   }
-  if (!art->HitTest(GetPaint(), event.GetPosition())) {
+  if (!art->HitTest(PaintForArt(), event.GetPosition())) {
     event.Skip();
     return;
   }
@@ -822,13 +882,19 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
 }
 
 void Knob::OnWheel(wxMouseEvent& event) {
+  int rotation = event.GetWheelRotation();
+#ifdef __WXGTK3__
+  // A wheel's clicks count whole, whatever rotation GTK made of them.
+  if (wheel_clicks != 0 && event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+    rotation = wheel_clicks * std::max(event.GetWheelDelta(), 1);
+  wheel_clicks = 0;
+#endif
   if (!wheel_enabled || editing ||
-      event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
-      event.GetWheelRotation() == 0) {
+      event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || rotation == 0) {
     event.Skip();
     return;
   }
-  const double direction = event.GetWheelRotation() > 0 ? 1 : -1;
+  const double direction = rotation > 0 ? 1 : -1;
   const double fine = Fine(event.ShiftDown());
   // At the end the wheel turns towards, the page around keeps scrolling.
   const knob_geometry::Position one = StepTo(direction, false, fine);
@@ -837,7 +903,7 @@ void Knob::OnWheel(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  wheel += event.GetWheelRotation();
+  wheel += rotation;
   const long long notches =
       knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
   if (notches != 0 &&
@@ -922,7 +988,7 @@ void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
   // The picture before the change, only where the change is left to the
   // toolkit's next pass: a drag step builds none.
   std::optional<KnobPaint> before;
-  if (!at_once) before = GetPaint();
+  if (!at_once) before = PaintForArt();
   angle = p.angle;
   turns = knob_geometry::SaturatingAdd(turns, p.turns);
   // A position is always in the range; the repaint below covers the labels.

@@ -83,7 +83,9 @@
 #include <vector>
 
 #include "knob_art.h"
+#include "knob_event.h"
 #include "knob_geometry.h"
+#include "knob_validator.h"
 
 class wxDC;
 class wxEventFilter;
@@ -118,14 +120,19 @@ wxDECLARE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 // myEVT_KNOB_UPDATED. A key, a wheel event, a double-click reset, a typed
 // value or an assistive client's setting that changes the value is an edit
 // of its own (BEGIN, UPDATED, END); one that changes nothing sends nothing,
-// and so do SetValue and ChangeValue. Queued in order with the updates,
-// typed and carried like them.
-wxDECLARE_EVENT(myEVT_KNOB_BEGIN, wxCommandEvent);
-wxDECLARE_EVENT(myEVT_KNOB_END, wxCommandEvent);
+// and so do SetValue and ChangeValue. Queued in order with the updates and
+// carried like them, as KnobEvents (knob_event.h): each holds the knob as
+// its event object and the value and turns when it was made, BEGIN before
+// the edit and END after it, so that an undo handler needs no copy of its
+// own. A handler taking wxCommandEvent& still takes them, in Bind, Connect
+// and event tables.
+wxDECLARE_EVENT(myEVT_KNOB_BEGIN, KnobEvent);
+wxDECLARE_EVENT(myEVT_KNOB_END, KnobEvent);
+// Event-table entries; the handler takes a KnobEvent& or a wxCommandEvent&.
 #define EVT_KNOB_BEGIN(id, fn) \
-  wx__DECLARE_EVT1(myEVT_KNOB_BEGIN, id, wxCommandEventHandler(fn))
+  wx__DECLARE_EVT1(myEVT_KNOB_BEGIN, id, KnobEventHandler(&fn))
 #define EVT_KNOB_END(id, fn) \
-  wx__DECLARE_EVT1(myEVT_KNOB_END, id, wxCommandEventHandler(fn))
+  wx__DECLARE_EVT1(myEVT_KNOB_END, id, KnobEventHandler(&fn))
 
 // Draws a knob on any DC with the DC's current pen and brush (a paint DC
 // starts with a black one-pixel pen and a white brush): the outer circle, one
@@ -177,6 +184,17 @@ class Knob : public wxControl {
   Knob(wxWindow* parent, wxWindowID id, double value, double min, double max,
        int radius, long style = wxBORDER_NONE,
        const wxString& name = wxControlNameStr);
+  // The same with a validator (KnobValidator), set as SetValidator sets it.
+  Knob(wxWindow* parent, wxWindowID id, double value, double min, double max,
+       int radius, long style, const wxValidator& validator,
+       const wxString& name = wxControlNameStr);
+  // In the order of wx's own controls: position, size, style, validator,
+  // name.
+  Knob(wxWindow* parent, wxWindowID id, double value, double min, double max,
+       int radius, const wxPoint& pos, const wxSize& size = wxDefaultSize,
+       long style = wxBORDER_NONE,
+       const wxValidator& validator = wxDefaultValidator,
+       const wxString& name = wxControlNameStr);
   ~Knob() override;
 
   // Creates the window. The initial value is brought into [min, max] (a value
@@ -194,6 +212,11 @@ class Knob : public wxControl {
   bool Create(wxWindow* parent, wxWindowID id, double value, double min,
               double max, int radius, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE,
+              const wxString& name = wxControlNameStr);
+  // The same with a validator, in wx's order.
+  bool Create(wxWindow* parent, wxWindowID id, double value, double min,
+              double max, int radius, const wxPoint& pos, const wxSize& size,
+              long style, const wxValidator& validator,
               const wxString& name = wxControlNameStr);
 
   // Stores v if min <= v <= max and queues one myEVT_KNOB_UPDATED, even when
@@ -497,6 +520,16 @@ class Knob : public wxControl {
   void OnCharHook(wxKeyEvent& event);
   // Another window took the mouse: the drag ends where it stands.
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+#ifdef __WXGTK3__
+  // GTK gives a wheel's click on Wayland as 1.5 of its scroll units, which
+  // wx passes on as a rotation of one and a half notches: a hook on GTK's
+  // events notes the clicks of each scroll from a wheel before wx's wheel
+  // handler runs, so that a click turns one notch (knob_gtk.cpp).
+  void WatchWheelClicks();
+  static int OnGtkEvent(GtkWidget* widget, void* event, void* knob);
+  // The clicks of the scroll event being handled; 0 when no wheel made it.
+  int wheel_clicks = 0;
+#endif
 
   // A left press at (x, y): takes a typed text, the focus, and starts or
   // re-anchors a drag when it hits the disc.
@@ -547,6 +580,15 @@ class Knob : public wxControl {
   // Invalidates what the art says changed since `before` (nothing when
   // nothing on the screen did), for the toolkit's next pass to paint.
   void RefreshChange(const KnobPaint& before);
+  // The paint `before` with the value, angle and part (and the value's
+  // text, if the art shows it) as the knob now stands: the paint after a
+  // change of the value alone, without describing the knob again.
+  KnobPaint Moved(const KnobPaint& before) const;
+  // Where the indicator stands along the arc, 0 to 1.
+  double Part() const;
+  // GetPaint as the art is handed it: the value's text only if the art
+  // shows it (KnobArt::UsesValueText).
+  KnobPaint PaintForArt() const;
   // Queues an event of `type` with the knob's id.
   void Post(wxEventType type);
   // Where the knob stands for value `v`.

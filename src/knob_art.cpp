@@ -14,6 +14,11 @@
 #include <wx/settings.h>
 #include <wx/wfstream.h>
 
+#ifdef __WXGTK3__
+#include <cairo.h>
+#include <wx/dcgraph.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -120,6 +125,8 @@ wxRegion KnobArt::GetChangedRegion(const KnobPaint&,
                                    const KnobPaint& after) const {
   return wxRegion(after.rect);
 }
+
+bool KnobArt::UsesValueText(long) const { return true; }
 
 bool KnobArt::SameButValue(const KnobPaint& a, const KnobPaint& b) {
   return a.rect == b.rect && a.centre == b.centre && a.radius == b.radius &&
@@ -235,6 +242,46 @@ void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
 // The classic knob
 // ---------------------------------------------------------------------------
 
+// The kept picture of a knob (DrawKept).
+struct KnobClassicArt::Kept {
+  // What GetChangedRegion asked to repaint since the last paint.
+  wxRect pending;
+  // Whether the last paint was on a window whose drawing can be kept, and
+  // whether changes from code asked for a picture.
+  bool can_keep = false;
+  bool wanted = false;
+  // The surface holds what lay under the knob at its last whole repaint,
+  // and, once `built`, the disc and ticks of `look` over it.
+  bool captured = false;
+  bool built = false;
+  struct Look {
+    wxRect rect;
+    wxPoint centre;
+    int radius = 0;
+    std::vector<std::vector<int>> ticks;
+    wxColour pen, brush, tick;
+    int pen_width = 0;
+    wxPenStyle pen_style = wxPENSTYLE_SOLID;
+    wxBrushStyle brush_style = wxBRUSHSTYLE_SOLID;
+    double scale = 1;
+    bool operator==(const Look& o) const {
+      return rect == o.rect && centre == o.centre && radius == o.radius &&
+             ticks == o.ticks && pen == o.pen && brush == o.brush &&
+             tick == o.tick && pen_width == o.pen_width &&
+             pen_style == o.pen_style && brush_style == o.brush_style &&
+             scale == o.scale;
+    }
+  };
+  Look look;
+#ifdef __WXGTK3__
+  std::shared_ptr<cairo_surface_t> surface;
+  // The target it was made for: its kind, content and device scale.
+  cairo_surface_type_t type = CAIRO_SURFACE_TYPE_IMAGE;
+  cairo_content_t content = CAIRO_CONTENT_COLOR;
+  double device_scale = 1;
+#endif
+};
+
 void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // A knob given no colours draws with the DC's own pen and brush.
   const bool ink = paint.foreground.IsOk() || !paint.enabled;
@@ -250,7 +297,9 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // take the theme's text colour; the outline and the dot, on the disc,
   // stay as they are.
   const bool dark = !ink && IsDarkTheme();
-  if (!dark) {
+  if (DrawKept(dc, paint, dark)) {
+    // The disc, the ticks and the dot are there.
+  } else if (!dark) {
     DrawKnob(dc, paint.centre.x, paint.centre.y, paint.radius, paint.angle,
              *paint.ticks);
   } else {
@@ -300,7 +349,149 @@ wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
                         2 * after.radius + 5));
   }
   AddValueLabel(region, before, after);
+  if (region.IsEmpty()) return region;
+  Kept& k = kept.Get();
+  // The first change from code on a window that can keep a picture repaints
+  // the whole knob, which takes what lies under it for the picture.
+  if (k.can_keep && !k.captured) {
+    k.wanted = true;
+    return wxRegion(after.rect);
+  }
+  k.pending.Union(region.GetBox());
   return region;
+}
+
+bool KnobClassicArt::UsesValueText(long style) const {
+  return (style & KNOB_VALUE_LABEL) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The classic knob's kept picture
+// ---------------------------------------------------------------------------
+
+KnobClassicArt::KeptPicture::KeptPicture() : kept(std::make_unique<Kept>()) {}
+KnobClassicArt::KeptPicture::KeptPicture(const KeptPicture&)
+    : kept(std::make_unique<Kept>()) {}
+KnobClassicArt::KeptPicture& KnobClassicArt::KeptPicture::operator=(
+    const KeptPicture&) {
+  kept = std::make_unique<Kept>();
+  return *this;
+}
+KnobClassicArt::KeptPicture::~KeptPicture() = default;
+
+bool KnobClassicArt::DrawKept(wxDC& dc, const KnobPaint& paint, bool dark) {
+  Kept& k = kept.Get();
+  const wxRect pending = k.pending;
+  k.pending = wxRect();
+  k.can_keep = false;
+#ifdef __WXGTK3__
+  // Only the knob's own window, painted through cairo, keeps a picture,
+  // and one whose disc fits it (DrawCircleIn draws it as an ellipse) and
+  // whose drawing is only moved, not scaled or mirrored.
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!paint.knob || dc.GetWindow() != paint.knob || !gc) return false;
+  cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+  if (!cr || paint.rect.IsEmpty() || paint.radius < 1 ||
+      paint.radius > std::max(paint.rect.width, paint.rect.height) ||
+      paint.rect.width * paint.rect.height * paint.scale_factor *
+              paint.scale_factor >
+          4096.0 * 4096.0)
+    return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
+      m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
+    return false;
+  cairo_surface_t* target = cairo_get_target(cr);
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  if (sx != sy) return false;
+  k.can_keep = true;
+  wxRect clip;
+  dc.GetClippingBox(clip);
+  const bool same_target =
+      k.surface && cairo_surface_get_type(target) == k.type &&
+      cairo_surface_get_content(target) == k.content && sx == k.device_scale &&
+      k.look.rect.GetSize() == paint.rect.GetSize();
+  if (!clip.IsEmpty() && !pending.IsEmpty() && pending.Contains(clip) &&
+      k.captured && same_target) {
+    // A repaint of what a change from code asked for alone.
+    Kept::Look look;
+    look.rect = paint.rect;
+    look.centre = paint.centre;
+    look.radius = paint.radius;
+    look.ticks = *paint.ticks;
+    look.pen = dc.GetPen().GetColour();
+    look.pen_width = dc.GetPen().GetWidth();
+    look.pen_style = dc.GetPen().GetStyle();
+    look.brush = dc.GetBrush().GetColour();
+    look.brush_style = dc.GetBrush().GetStyle();
+    look.tick =
+        dark ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT) : look.pen;
+    look.scale = sx;
+    if (!k.built) {
+      // The disc and the ticks over what lay under the knob, with the
+      // calls and the pen and brush of a whole repaint.
+      cairo_t* pcr = cairo_create(k.surface.get());
+      wxGCDC picture(wxGraphicsContext::CreateFromNative(pcr));
+      cairo_destroy(pcr);
+      picture.GetGraphicsContext()->SetContentScaleFactor(
+          dc.GetContentScaleFactor());
+      picture.SetPen(dc.GetPen());
+      picture.SetBrush(dc.GetBrush());
+      const knob_geometry::Box circle = knob_geometry::CircleBox(
+          paint.centre.x, paint.centre.y, paint.radius);
+      picture.DrawEllipse(circle.x, circle.y, circle.width, circle.height);
+      if (dark) picture.SetPen(wxPen(look.tick, 1));
+      for (const std::vector<int>& l : *paint.ticks)
+        picture.DrawLine(l[0], l[1], l[2], l[3]);
+      k.look = look;
+      k.built = true;
+    }
+    if (k.look == look) {
+      cairo_save(cr);
+      cairo_set_source_surface(cr, k.surface.get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      const knob_geometry::Box dot = knob_geometry::IndicatorBox(
+          paint.centre.x, paint.centre.y, paint.radius, paint.angle);
+      DrawCircleIn(dc, dot.x, dot.y, dot.width);
+      return true;
+    }
+    // The look changed without a whole repaint: drawn as a whole repaint
+    // draws, and the next change from code asks for one.
+    k.captured = false;
+    return false;
+  }
+  if (!k.wanted || !clip.Contains(paint.rect)) return false;
+  // A whole repaint: what the toolkit painted under the knob, for the
+  // picture.
+  if (!same_target) {
+    k.surface.reset(
+        cairo_surface_create_similar(target, cairo_surface_get_content(target),
+                                     paint.rect.width, paint.rect.height),
+        cairo_surface_destroy);
+    k.type = cairo_surface_get_type(target);
+    k.content = cairo_surface_get_content(target);
+    k.device_scale = sx;
+    k.look.rect = paint.rect;
+  }
+  cairo_t* copy = cairo_create(k.surface.get());
+  cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(copy, target, -m.x0, -m.y0);
+  cairo_pattern_set_filter(cairo_get_source(copy), CAIRO_FILTER_NEAREST);
+  cairo_paint(copy);
+  cairo_destroy(copy);
+  k.captured = cairo_surface_status(k.surface.get()) == CAIRO_STATUS_SUCCESS;
+  k.built = false;
+#else
+  (void)dc;
+  (void)paint;
+  (void)dark;
+  (void)pending;
+#endif
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -441,6 +632,78 @@ std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
   return band;
 }
 
+// The value band as a DC draws it: its corners stand at the band's ends and at
+// the angles anchor + k * step between them, the same for every band of a knob,
+// so that a band whose end moves changes only next to that end.
+double BandStep(double outer, double span) {
+  return std::max(std::min(0.05, std::sqrt(0.5 / std::max(1.0, outer))),
+                  span / 4000);
+}
+
+// A corner's angle, as its sine and cosine.
+struct Corner {
+  double sin, cos;
+};
+
+// The corners of the band from `from` to `to`, those on the grid from
+// `trig` (kept there for the next band on the same grid) when given.
+// (A template, as the art's cache is a type of its own.)
+template <class Trig>
+std::vector<Corner> BandCorners(double from, double to, double anchor,
+                                double step, Trig* trig) {
+  std::vector<Corner> corners{{std::sin(from), std::cos(from)}};
+  if (trig && (trig->anchor != anchor || trig->step != step)) {
+    *trig = Trig();
+    trig->anchor = anchor;
+    trig->step = step;
+  }
+  for (double k = std::floor((from - anchor) / step) + 1;; ++k) {
+    const double a = anchor + k * step;
+    if (!(a < to)) break;
+    if (!(a > from)) continue;
+    if (!trig || k < 0 || k > 8192) {
+      corners.push_back({std::sin(a), std::cos(a)});
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(k);
+    while (trig->sin.size() <= at) {
+      const double g = anchor + static_cast<double>(trig->sin.size()) * step;
+      trig->sin.push_back(std::sin(g));
+      trig->cos.push_back(std::cos(g));
+    }
+    corners.push_back({trig->sin[at], trig->cos[at]});
+  }
+  corners.push_back({std::sin(to), std::cos(to)});
+  return corners;
+}
+
+wxPoint CornerPoint(const wxPoint& centre, double distance, const Corner& c) {
+  return wxPoint(centre.x - static_cast<int>(std::lround(distance * c.sin)),
+                 centre.y + static_cast<int>(std::lround(distance * c.cos)));
+}
+
+// The band over corners `first` to `last`.
+std::vector<wxPoint> BandOver(const wxPoint& centre, double outer, double inner,
+                              const std::vector<Corner>& corners,
+                              std::size_t first, std::size_t last) {
+  std::vector<wxPoint> band;
+  band.reserve(2 * (last - first + 1));
+  for (std::size_t i = first; i <= last; ++i)
+    band.push_back(CornerPoint(centre, outer, corners[i]));
+  for (std::size_t i = last + 1; i-- > first;)
+    band.push_back(CornerPoint(centre, inner, corners[i]));
+  return band;
+}
+
+template <class Trig>
+std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
+                          double from, double to, double anchor, double span,
+                          Trig* trig) {
+  const std::vector<Corner> corners =
+      BandCorners(from, to, anchor, BandStep(outer, span), trig);
+  return BandOver(centre, outer, inner, corners, 0, corners.size() - 1);
+}
+
 }  // namespace
 
 KnobArcArt::KnobArcArt() : tracks(std::make_shared<TrackCache>()) {}
@@ -476,7 +739,7 @@ KnobArcArt::Moving KnobArcArt::MovingFor(const KnobPaint& paint) const {
     const double to = paint.min_angle + hi * span;
     if (to > from) {
       const double inner = std::max(0, r - width);
-      m.value_band = Band(c, r, inner, from, to);
+      m.value_band = Band(c, r, inner, from, to, paint.min_angle, span, &trig);
       if (round_caps) {
         const double middle = (r + inner) / 2;
         for (double a : {from, to})
@@ -611,14 +874,22 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
     // it) is not drawn: a wide pen's arc costs GDI its whole area.
     if (ring) {
       std::vector<wxPoint> band =
-          Band(paint.centre, r, inner, paint.min_angle, paint.max_angle);
+          Band(paint.centre, r, inner, paint.min_angle, paint.max_angle,
+               paint.min_angle, paint.max_angle - paint.min_angle, &trig);
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(colours.track));
       dc.DrawPolygon(static_cast<int>(band.size()), band.data());
     }
   }
-  const Moving moving = MovingFor(paint);
-  if (!moving.value_band.empty()) {
+  const Moving& moving = MovingOf(paint);
+  wxRect clip;
+  dc.GetClippingBox(clip);
+  const wxRect ring_box(cx - r - 2, cy - r - 2, 2 * r + 5, 2 * r + 5);
+  if (!moving.value_band.empty() && !clip.IsEmpty() &&
+      !clip.Contains(ring_box)) {
+    // A repaint of part of the ring: the band only where it shows.
+    DrawValueBand(dc, paint, clip, colours.value);
+  } else if (!moving.value_band.empty()) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colours.value));
     dc.DrawPolygon(static_cast<int>(moving.value_band.size()),
@@ -671,15 +942,137 @@ wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
                                       const KnobPaint& after) const {
   if (!SameButValue(before, after)) return wxRegion(after.rect);
   wxRegion region;
-  if (!(MovingFor(before) == MovingFor(after))) {
+  if (!(MovingOf(before) == MovingOf(after))) {
     const int r = after.radius;
-    // The ring's box; the pointer's round cap and the value arc's caps stay
-    // within it.
-    region.Union(wxRect(after.centre.x - r - 2, after.centre.y - r - 2,
-                        2 * r + 5, 2 * r + 5));
+    const wxRect ring(after.centre.x - r - 2, after.centre.y - r - 2, 2 * r + 5,
+                      2 * r + 5);
+    // The columns of the band between the two ends that moved (a corner
+    // further each way, where the band's corners stand) and of both
+    // pointers, across the ring's rows, as the classic art's dot.
+    const double span = after.max_angle - after.min_angle;
+    const int width = RingWidth(after);
+    const double inner = std::max(0, r - width);
+    const double step = BandStep(r, span);
+    const double lo =
+        after.min_angle + std::min(before.part, after.part) * span - step;
+    const double hi =
+        after.min_angle + std::max(before.part, after.part) * span + step;
+    double left = after.centre.x, right = after.centre.x;
+    const auto take = [&](double distance, double a) {
+      const double x = after.centre.x - distance * std::sin(a);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    };
+    for (double d : {inner, static_cast<double>(r)}) {
+      take(d, lo);
+      take(d, hi);
+      // Where the ring is widest between them.
+      constexpr double half = knob_geometry::kWholeTurn / 2;
+      for (double a = std::ceil((lo - half / 2) / half) * half + half / 2;
+           a < hi; a += half)
+        take(d, a);
+    }
+    for (const KnobPaint* p : {&before, &after}) {
+      const Moving& m = MovingOf(*p);
+      left = std::min({left, static_cast<double>(m.pointer_from.x),
+                       static_cast<double>(m.pointer_to.x)});
+      right = std::max({right, static_cast<double>(m.pointer_from.x),
+                        static_cast<double>(m.pointer_to.x)});
+    }
+    // The pointer's round cap and the band's caps, and the edges'
+    // antialiasing.
+    const int margin = std::max(2, width / 2) + 3;
+    const int x = static_cast<int>(std::floor(left)) - margin;
+    const int x2 = static_cast<int>(std::ceil(right)) + margin;
+    region.Union(wxRect(x, ring.y, x2 - x, ring.height).Intersect(ring));
   }
   AddValueLabel(region, before, after);
   return region;
+}
+
+bool KnobArcArt::MovingKey::operator==(const MovingKey& o) const {
+  return rect == o.rect && centre == o.centre && radius == o.radius &&
+         angle == o.angle && min_angle == o.min_angle &&
+         max_angle == o.max_angle && part == o.part &&
+         origin_part == o.origin_part && thickness == o.thickness &&
+         round_caps == o.round_caps;
+}
+
+const KnobArcArt::Moving& KnobArcArt::MovingOf(const KnobPaint& paint) const {
+  MovingKey key;
+  key.rect = paint.rect;
+  key.centre = paint.centre;
+  key.radius = paint.radius;
+  key.angle = paint.angle;
+  key.min_angle = paint.min_angle;
+  key.max_angle = paint.max_angle;
+  key.part = paint.part;
+  key.origin_part = paint.origin_part;
+  key.thickness = thickness;
+  key.round_caps = round_caps;
+  for (const Recent& r : recent)
+    if (r.set && r.key == key) return r.moving;
+  Recent& slot = recent[next_recent];
+  next_recent = 1 - next_recent;
+  slot.set = true;
+  slot.key = key;
+  slot.moving = MovingFor(paint);
+  return slot.moving;
+}
+
+void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
+                               const wxRect& clip,
+                               const wxColour& colour) const {
+  const int r = paint.radius;
+  const int width = RingWidth(paint);
+  const double inner = std::max(0, r - width);
+  const double span = paint.max_angle - paint.min_angle;
+  const double lo = std::min(paint.origin_part, paint.part);
+  const double hi = std::max(paint.origin_part, paint.part);
+  const double from = paint.min_angle + lo * span;
+  const double to = paint.min_angle + hi * span;
+  const std::vector<Corner> corners =
+      BandCorners(from, to, paint.min_angle, BandStep(r, span), &trig);
+  // Each corner's column at the band's two edges.
+  std::vector<std::pair<int, int>> columns;
+  columns.reserve(corners.size());
+  for (const Corner& c : corners) {
+    const int a = CornerPoint(paint.centre, inner, c).x;
+    const int b = CornerPoint(paint.centre, r, c).x;
+    columns.emplace_back(std::min(a, b), std::max(a, b));
+  }
+  // A piece of the band between two corners meets the clip when its
+  // corners' columns do, with a pixel each way for the edges: the band is
+  // drawn in runs of such pieces, each ending on a corner whose edge stands
+  // outside the clip, so that inside it the edges are the whole band's.
+  const auto meets = [&](std::size_t i) {
+    const int left = std::min(columns[i].first, columns[i + 1].first);
+    const int right = std::max(columns[i].second, columns[i + 1].second);
+    return right + 2 >= clip.x && left - 2 <= clip.GetRight();
+  };
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(colour));
+  for (std::size_t i = 0; i + 1 < corners.size();) {
+    if (!meets(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i + 1;
+    while (last + 1 < corners.size() && meets(last)) ++last;
+    const std::vector<wxPoint> band =
+        BandOver(paint.centre, r, inner, corners, i, last);
+    dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    i = last;
+  }
+  const int cap = std::max(1, width / 2);
+  for (const wxPoint& p : MovingOf(paint).caps)
+    if (wxRect(p.x - cap - 2, p.y - cap - 2, 2 * cap + 5, 2 * cap + 5)
+            .Intersects(clip))
+      dc.DrawCircle(p.x, p.y, cap);
+}
+
+bool KnobArcArt::UsesValueText(long style) const {
+  return (style & KNOB_VALUE_LABEL) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -854,6 +1247,10 @@ wxRegion KnobFilmstripArt::GetChangedRegion(const KnobPaint& before,
             .Inflate(1));
   AddValueLabel(region, before, after, side);
   return region;
+}
+
+bool KnobFilmstripArt::UsesValueText(long style) const {
+  return (style & KNOB_VALUE_LABEL) != 0;
 }
 
 wxString KnobFilmstripArt::ReadPngSize(wxInputStream& in, wxSize* size) {

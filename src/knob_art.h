@@ -65,6 +65,8 @@ struct KnobPaint {
   double part = 0;
   double origin_part = 0;
   double value = 0;
+  // The value through the knob's format; in a paint handed to an art, only
+  // when the art shows it (KnobArt::UsesValueText), else empty.
   wxString value_text;
   wxString label;
   wxString min_text;
@@ -116,6 +118,11 @@ class KnobArt {
   // whole window, which is right for any art.
   virtual wxRegion GetChangedRegion(const KnobPaint& before,
                                     const KnobPaint& after) const;
+  // Whether the art shows the value's text (KnobPaint::value_text) for a
+  // knob of window style `style`: the knob formats it for a paint only
+  // when the art says so. The default is yes, so an art of a program's own
+  // always gets it; the stock arts show it with KNOB_VALUE_LABEL alone.
+  virtual bool UsesValueText(long style) const;
 
   // For arts: the label lines that the style asks for, in the knob's font
   // and ink, under the square of `square` pixels (the disc's and its
@@ -163,6 +170,34 @@ class KnobClassicArt : public KnobArt {
   // label line when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
+  bool UsesValueText(long style) const override;
+
+ private:
+  // A knob's picture of its disc and ticks without the dot, in the
+  // window's own kind of surface over what the toolkit painted under the
+  // knob at its last whole repaint (GTK): a change from code then repaints
+  // its columns by copying them from it and drawing the dot, which leaves
+  // the pixels a whole repaint leaves. Kept by each art, as each knob has
+  // one; a clone starts without.
+  struct Kept;
+  class KeptPicture {
+   public:
+    KeptPicture();
+    KeptPicture(const KeptPicture&);
+    KeptPicture& operator=(const KeptPicture&);
+    ~KeptPicture();
+    Kept& Get() const { return *kept; }
+
+   private:
+    std::unique_ptr<Kept> kept;
+  };
+  // Paints the disc, the ticks and the dot from the kept picture when the
+  // paint repaints only what GetChangedRegion asked for and the picture
+  // serves it; otherwise takes what the toolkit painted under the knob for
+  // the picture (once changes from code come) and returns false, for the
+  // drawing calls of a whole repaint.
+  bool DrawKept(wxDC& dc, const KnobPaint& paint, bool dark);
+  KeptPicture kept;
 };
 
 // A flat look: a track ring along the whole arc, a value arc along it from
@@ -187,6 +222,7 @@ class KnobArcArt : public KnobArt {
   // pixels; and the value's label line when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
+  bool UsesValueText(long style) const override;
   // The ring and the focus ring around it.
   wxRect GetDrawnBox(const KnobPaint& paint) const override;
   // The ring's width as a part of the radius, 0.02 to 1 (0.2 unless set);
@@ -219,6 +255,39 @@ class KnobArcArt : public KnobArt {
     bool operator==(const Moving& other) const;
   };
   Moving MovingFor(const KnobPaint& paint) const;
+  // MovingFor, kept for the last two paints it was asked for: a change
+  // asks for the paints before and after it, and its paint for the one
+  // after, so that the band is built once a change.
+  const Moving& MovingOf(const KnobPaint& paint) const;
+  struct MovingKey {
+    wxRect rect;
+    wxPoint centre;
+    int radius = 0;
+    double angle = 0, min_angle = 0, max_angle = 0, part = 0, origin_part = 0,
+           thickness = 0;
+    bool round_caps = false;
+    bool operator==(const MovingKey& other) const;
+  };
+  // Two slots, each replaced in turn, so that the other one's result stays
+  // where it is.
+  struct Recent {
+    bool set = false;
+    MovingKey key;
+    Moving moving;
+  };
+  mutable Recent recent[2];
+  mutable int next_recent = 0;
+  // The sines and cosines of the band's corners on its grid, anchor +
+  // k * step, for the last grid asked for: most of a band's corners.
+  struct GridTrig {
+    double anchor = 0, step = 0;
+    std::vector<double> sin, cos;
+  };
+  mutable GridTrig trig;
+  // The value band's polygons, and the caps, only where they meet the
+  // box `clip`: a repaint of a column needs no more.
+  void DrawValueBand(wxDC& dc, const KnobPaint& paint, const wxRect& clip,
+                     const wxColour& colour) const;
   int RingWidth(const KnobPaint& paint) const;
   // Whether any of the ring stands in the window: one far larger than it
   // may pass wholly outside, and then is not drawn (a wide pen's arc costs
@@ -259,6 +328,7 @@ class KnobFilmstripArt : public KnobArt {
   // when its text changed.
   wxRegion GetChangedRegion(const KnobPaint& before,
                             const KnobPaint& after) const override;
+  bool UsesValueText(long style) const override;
   wxSize GetBestSize(const KnobPaint& paint) const override;
   // The frame's square.
   wxRect GetDrawnBox(const KnobPaint& paint) const override;

@@ -243,6 +243,16 @@ long long WheelNotches(long long& wheel, int delta) {
   return whole;
 }
 
+int WheelClicks(double units) {
+  if (!std::isfinite(units) || units == 0) return 0;
+  // A frame rarely holds more than a few clicks; the bound keeps the
+  // conversion defined.
+  const double whole =
+      std::clamp(std::round(std::fabs(units) / 1.5), 1.0, 1000.0);
+  const int clicks = static_cast<int>(whole);
+  return units > 0 ? clicks : -clicks;
+}
+
 std::optional<ValueMap> MidValueMap(double mid, double min_value,
                                     double max_value) {
   if (!(min_value < mid && mid < max_value) || !std::isfinite(min_value) ||

@@ -119,6 +119,12 @@ double StepTarget(double value, double count, double step, double min_value,
 // is not positive counts as the usual 120.
 long long WheelNotches(long long& wheel, int delta);
 
+// The clicks of a wheel that scrolled by `units` of GTK's scroll unit on
+// Wayland, where GTK makes each click (libinput's 15) 1.5 units: the nearest
+// whole count, at least one in the direction of `units` so that a wheel of
+// larger or smaller clicks turns one notch a click too; 0 for no scroll.
+int WheelClicks(double units);
+
 // How the indicator's part of the arc, p (0 at kMinAngle, 1 at kMaxAngle),
 // maps to the value in [min_value, max_value]:
 //   Linear        v = min + (max - min) p

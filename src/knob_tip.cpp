@@ -5,11 +5,35 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/tooltip.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
 #include "knob.h"
+
+namespace {
+
+// Where the tip may stand, in screen coordinates: the work area of the
+// screen that shows the knob. On Wayland no program knows where its windows
+// stand (each top-level window is at 0, 0 for it) and the tip is drawn as a
+// part of the knob's top-level window, so that the compositor never moves
+// it: there it keeps within that window's own area, which is on the output
+// wherever the window is.
+wxRect TipArea(wxWindow* knob) {
+#if defined(__WXGTK__) && defined(__UNIX__)
+  if (wxGetDisplayInfo().type == wxDisplayWayland) {
+    if (const wxWindow* top = wxGetTopLevelParent(knob))
+      return wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+  }
+#endif
+  const int display = wxDisplay::GetFromWindow(knob);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+      .GetClientArea();
+}
+
+}  // namespace
 
 void Knob::EnableValueTip(bool enable) {
   tip_enabled = enable;
@@ -56,12 +80,8 @@ void Knob::UpdateTip() {
   tip_text->SetSize(text_size);
   const wxSize size = tip->GetSize() - tip->GetClientSize() + text_size +
                       wxSize(2 * pad, 2 * pad);
-  // Beside what the art draws, not over it, on the screen that shows the
-  // knob.
-  const int display = wxDisplay::GetFromWindow(this);
-  const wxRect screen =
-      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
-          .GetClientArea();
+  // Beside what the art draws, not over it, where the tip may stand.
+  const wxRect screen = TipArea(this);
   const wxRect drawn = art->GetDrawnBox(GetPaint());
   const wxPoint corner = ClientToScreen(drawn.GetPosition());
   const knob_geometry::Box place = knob_geometry::TipBox(

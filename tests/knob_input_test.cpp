@@ -86,6 +86,27 @@ TEST(KnobArithmetic, WheelNotchesKeepTheFraction) {
   EXPECT_GT(wheel, -120);
 }
 
+TEST(KnobArithmetic, WheelClicksCountWholeClicks) {
+  const struct {
+    double units;
+    int clicks;
+  } cases[] = {
+      {1.5, 1},    // one click of 15, as GTK gives it on Wayland
+      {-1.5, -1},  // the other way
+      {3.0, 2},    // two clicks in one frame
+      {-4.5, -3},  //
+      {1.0, 1},    // a wheel of clicks of 10
+      {2.0, 1},    // a wheel of clicks of 20
+      {0.1, 1},    // any scroll from a wheel is at least one click
+      {0.0, 0},    // no scroll
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), 0},
+      {1e300, 1000},  // bounded
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(knob_geometry::WheelClicks(c.units), c.clicks) << c.units;
+}
+
 TEST(KnobArithmetic, VerticalTravel) {
   using knob_geometry::VerticalTurn;
   const double span = knob_geometry::kMaxAngle - knob_geometry::kMinAngle;

@@ -269,6 +269,83 @@ TEST_F(KnobMany, EveryChangeFromCodeLeavesThePictureAWholeRepaintWould) {
   }
 }
 
+TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
+  // Each art, after each kind of change that its kept pictures depend on,
+  // then changed from code in steps small and large: what the columns'
+  // repaints leave is what a whole repaint paints. Run at scale factors 1
+  // and 2, in a light and a dark theme (tests/CMakeLists.txt).
+  struct Kind {
+    const char* name;
+    std::function<KnobArt*()> make;
+    // Whether its repaints after the first are smaller than the window (a
+    // filmstrip's frame fills it).
+    bool partial;
+  };
+  const Kind looks[] = {
+      {"classic", [] { return new KnobClassicArt; }, true},
+      {"arc, round caps",
+       [] {
+         auto* arc = new KnobArcArt;
+         arc->SetRoundCaps();
+         arc->SetThickness(0.3);
+         return arc;
+       },
+       true},
+      {"filmstrip", [] { return new KnobFilmstripArt(Strip(32, 40), 32); },
+       false},
+  };
+  const std::vector<std::pair<const char*, std::function<void(Knob*)>>>
+      changes = {
+          {"as made", [](Knob*) {}},
+          {"window size",
+           [](Knob* k) { k->SetSize(k->GetSize() + wxSize(14, 6)); }},
+          {"radius", [](Knob* k) { k->SetKnobRadius(45); }},
+          {"colours",
+           [](Knob* k) {
+             k->SetForegroundColour(wxColour(30, 60, 160));
+             k->SetDiscColour(wxColour(250, 230, 90));
+             k->SetAccentColour(wxColour(200, 0, 40));
+           }},
+          // A new division shows at the next whole repaint.
+          {"division",
+           [](Knob* k) {
+             k->SetScaleDivision(7);
+             k->Refresh();
+           }},
+          {"sweep", [](Knob* k) { k->SetArc(M_PI / 4, 7 * M_PI / 4); }},
+          {"background",
+           [](Knob* k) { k->SetBackgroundColour(wxColour(200, 220, 200)); }},
+      };
+  for (const Kind& look : looks) {
+    for (long style : {0L, static_cast<long>(KNOB_VALUE_LABEL)}) {
+      SCOPED_TRACE(std::string(look.name) + (style ? " with its value" : ""));
+      Knob* knob = Make(look.make(), style);
+      knob->SetOrigin(40);
+      for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(knob);
+        Settle();
+        int step = 0;
+        for (double v : {23.0, 61.5, 97.0}) {
+          knob->ChangeValue(v);
+          Settle();
+          const wxRect box = gui_test::LastUpdateBox(knob);
+          const wxImage shown = Pixels(knob);
+          EXPECT_EQ(Differences(shown, Whole(knob)), 0) << v;
+          // After the first change the repaints are partial ones.
+          if (step++ > 0 && look.partial) {
+            EXPECT_LT(box.width * box.height,
+                      knob->GetClientSize().x * knob->GetClientSize().y)
+                << v;
+          }
+        }
+      }
+      knob->Destroy();
+      Settle();
+    }
+  }
+}
+
 TEST_F(KnobMany, AUsersGestureStillShowsAtOnce) {
   Knob* knob = Make(new KnobClassicArt);
   knob->EnableKeyboard();

@@ -1,0 +1,245 @@
+// Undo and redo of knob edits through wx's command processor, as the undo
+// example builds them from the edit events' values: real drags, keys and
+// typed values, taken back with Ctrl+Z and made again with Ctrl+Y through
+// the frame's menu, checked value by value.
+#include "knob_undo.h"
+
+#include <gtest/gtest.h>
+#include <wx/cmdproc.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gui_test.h"
+#include "knob.h"
+
+namespace {
+
+// Longer than the toolkits' double-click time.
+constexpr int kDoubleClickMs = 600;
+
+// Two keyboard knobs (0 to 100 at 50; a wrapping 0 to 100 at 0, step 10)
+// in a frame whose Edit menu undoes and redoes, as the example's does.
+class KnobUndo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame =
+        new wxFrame(nullptr, wxID_ANY, "undo", wxPoint(0, 0), wxSize(420, 300));
+    auto* edit = new wxMenu;
+    edit->Append(wxID_UNDO);
+    edit->Append(wxID_REDO);
+    auto* menus = new wxMenuBar;
+    menus->Append(edit, "&Edit");
+    frame->SetMenuBar(menus);
+    history = std::make_unique<wxCommandProcessor>();
+    history->SetEditMenu(edit);
+    history->Initialize();
+    frame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { history->Undo(); }, wxID_UNDO);
+    frame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { history->Redo(); }, wxID_REDO);
+    recorder = std::make_unique<KnobEditRecorder>(frame, history.get());
+    auto* panel = new wxPanel(frame);
+    knob = new Knob;
+    ASSERT_TRUE(knob->Create(panel, wxID_ANY, 50, 0, 100, 60, wxPoint(0, 0),
+                             wxSize(168, 168)));
+    knob->SetLabel("gain");
+    wrapping = new Knob;
+    ASSERT_TRUE(wrapping->Create(panel, wxID_ANY, 0, 0, 100, 40,
+                                 wxPoint(200, 0), wxSize(112, 112)));
+    ASSERT_TRUE(wrapping->SetArc(0, 2 * M_PI));
+    wrapping->SetWrap();
+    wrapping->SetStep(10, 30);
+    frame->Bind(myEVT_KNOB_UPDATED, [this](wxCommandEvent& e) {
+      ++updates;
+      e.Skip();
+    });
+    for (Knob* k : {knob, wrapping}) k->EnableKeyboard();
+    knob->EnableTextEntry();
+    frame->Show();
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(wrapping) > 0; }));
+    centre = knob->ClientToScreen(knob->GetCentre());
+    // A click that gives the knob the keyboard changes nothing: no command.
+    MoveTo(0, 30);
+    sim.MouseClick();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+    Settle();
+    EXPECT_FALSE(history->CanUndo());
+  }
+  void TearDown() override {
+    sim.MouseUp();
+    recorder.reset();
+    frame->Destroy();
+    gui_test::Pump(50);
+  }
+  void MoveTo(int dx, int dy) {
+    sim.MouseMove(centre.x + dx, centre.y + dy);
+    gui_test::Pump(60);
+  }
+  void Type(int code, int modifiers = wxMOD_NONE) {
+    sim.Char(code, modifiers);
+    gui_test::Pump(60);
+  }
+  // Lets the queued edit events arrive.
+  void Settle() {
+    gui_test::Pump(60);
+    gui_test::DeliverQueued();
+  }
+  void Undo() {
+    Type('z', wxMOD_CONTROL);
+    Settle();
+  }
+  void Redo() {
+    Type('y', wxMOD_CONTROL);
+    Settle();
+  }
+  // The knob stands at `v` with its indicator there too.
+  ::testing::AssertionResult At(Knob* k, double v, long turns = 0) {
+    const double angle =
+        knob_geometry::AngleForValue(v, k->GetMinValue(), k->GetMaxValue(),
+                                     {k->GetMinAngle(), k->GetMaxAngle()});
+    if (k->GetValue() == v && k->GetTurns() == turns &&
+        std::fabs(k->GetAngle() - angle) < 1e-9)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at " << k->GetValue() << " turns " << k->GetTurns() << " angle "
+           << k->GetAngle() << ", not " << v << " turns " << turns << " angle "
+           << angle;
+  }
+
+  wxUIActionSimulator sim;
+  wxFrame* frame = nullptr;
+  std::unique_ptr<wxCommandProcessor> history;
+  std::unique_ptr<KnobEditRecorder> recorder;
+  Knob* knob = nullptr;
+  Knob* wrapping = nullptr;
+  wxPoint centre;
+  int updates = 0;
+};
+
+TEST_F(KnobUndo, EachDragKeyAndTypedValueUndoesAndRedoesAsOneCommand) {
+  // A drag, through several values: one command.
+  MoveTo(0, 55);
+  gui_test::Pump(kDoubleClickMs);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  MoveTo(-55, 55);
+  MoveTo(-55, 0);
+  MoveTo(-40, -40);
+  sim.MouseUp();
+  Settle();
+  const double dragged = knob->GetValue();
+  ASSERT_GT(dragged, 60);
+  // Two keys: two commands.
+  Type(WXK_UP);
+  Settle();
+  const double up = knob->GetValue();
+  Type(WXK_PAGEDOWN);
+  Settle();
+  const double down = knob->GetValue();
+  ASSERT_NEAR(up, dragged + 1, 1e-9);
+  ASSERT_NEAR(down, up - 10, 1e-9);
+  // A typed value.
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  sim.Text("12.5");
+  gui_test::Pump(100);
+  Type(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  Settle();
+  ASSERT_TRUE(At(knob, 12.5));
+  // An Escaped drag and a press that turns nothing make no command.
+  MoveTo(0, 55);
+  gui_test::Pump(kDoubleClickMs);
+  sim.MouseDown();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  MoveTo(55, 55);
+  Type(WXK_ESCAPE);
+  sim.MouseUp();
+  Settle();
+  ASSERT_TRUE(At(knob, 12.5));
+  EXPECT_EQ(history->GetCommands().GetCount(), 4u);
+  EXPECT_EQ(history->GetUndoMenuLabel(), "&Undo Change gain\tCtrl+Z");
+
+  // Back, value by value, each heard as a change; then forward again.
+  const std::vector<double> before = {down, up, dragged, 50};
+  for (double v : before) {
+    const int heard = updates;
+    Undo();
+    EXPECT_TRUE(At(knob, v));
+    EXPECT_EQ(updates, heard + 1) << "an undo is heard as any change";
+  }
+  EXPECT_FALSE(history->CanUndo());
+  Undo();
+  EXPECT_TRUE(At(knob, 50)) << "nothing more to undo";
+  for (double v : {dragged, up, down, 12.5}) {
+    Redo();
+    EXPECT_TRUE(At(knob, v));
+  }
+  EXPECT_FALSE(history->CanRedo());
+  // Undone halfway, a new edit drops the rest of what could be redone.
+  Undo();
+  Undo();
+  EXPECT_TRUE(At(knob, up));
+  Type(WXK_HOME);
+  Settle();
+  EXPECT_FALSE(history->CanRedo());
+  Undo();
+  EXPECT_TRUE(At(knob, up));
+  Undo();
+  EXPECT_TRUE(At(knob, dragged));
+}
+
+TEST_F(KnobUndo, AnEndlessKnobsTurnsUndoWithItsValue) {
+  wrapping->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return wrapping->HasFocus(); }));
+  wrapping->ChangeValue(90);
+  // Up to the end, then across it twice.
+  for (int i = 0; i < 3; ++i) Type(WXK_UP);
+  Settle();
+  ASSERT_TRUE(At(wrapping, 20, 1));
+  Undo();
+  EXPECT_TRUE(At(wrapping, 10, 1));
+  Undo();
+  EXPECT_TRUE(At(wrapping, 100, 0));
+  Undo();
+  EXPECT_TRUE(At(wrapping, 90, 0));
+  Redo();
+  Redo();
+  EXPECT_TRUE(At(wrapping, 10, 1));
+  // Edits of two knobs share one history, in the order they were made.
+  knob->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  Type(WXK_END);
+  Settle();
+  Undo();
+  EXPECT_TRUE(At(knob, 50));
+  EXPECT_TRUE(At(wrapping, 10, 1));
+  Undo();
+  EXPECT_TRUE(At(wrapping, 100, 0));
+}
+
+TEST_F(KnobUndo, AKnobDestroyedSinceItsEditLeavesTheRestOfTheHistory) {
+  Type(WXK_UP);
+  wrapping->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return wrapping->HasFocus(); }));
+  Type(WXK_UP);
+  Settle();
+  ASSERT_TRUE(At(wrapping, 10));
+  ASSERT_EQ(history->GetCommands().GetCount(), 2u);
+  wrapping->Destroy();
+  knob->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  Undo();
+  Undo();
+  EXPECT_TRUE(At(knob, 50)) << "the destroyed knob's command is passed over";
+  Redo();
+  EXPECT_TRUE(At(knob, 51));
+}
+
+}  // namespace
