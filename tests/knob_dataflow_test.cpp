@@ -147,7 +147,7 @@ class KnobEdits : public ::testing::Test {
     // A click in the disc gives the knob the keyboard: an edit that
     // changes nothing.
     MoveTo(0, 30);
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseClick();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
     EXPECT_EQ(Take(), (std::vector<Heard>{B(50), E(50)}));
@@ -206,7 +206,7 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   // A drag: one edit, whatever it turned through; BEGIN holds the start
   // though it is delivered after the turns.
   MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
@@ -218,7 +218,7 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   EXPECT_EQ(Take(), (std::vector<Heard>{B(50), E(dragged)}));
   // Escape's cancel: the END holds the start again.
   MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   MoveTo(55, 55);
@@ -248,7 +248,7 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   // changes nothing, the second the reset.
   knob->SetDefaultValue(30);
   MoveTo(0, 30);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDblClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 30; }));
   EXPECT_EQ(Take(), (std::vector<Heard>{B(12.5), E(12.5), B(12.5), E(30)}));
@@ -277,7 +277,7 @@ TEST_F(KnobEdits, AWrappingKnobsEditsCarryItsTurns) {
   knob->SetTurns(-7);
   knob->ChangeValue(90);
   MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   for (auto [dx, dy] : {std::pair{-55, 20},
@@ -295,7 +295,7 @@ TEST_F(KnobEdits, AWrappingKnobsEditsCarryItsTurns) {
 
 TEST_F(KnobEdits, AKnobDestroyedMidDragEndsItsEditWithoutAnEventObject) {
   MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
@@ -596,7 +596,7 @@ TEST_F(KnobDialog, TheDialogMovesItsKnobsAndOkStoresWhatTheUserTurned) {
     Type(WXK_PAGEUP);
     const wxPoint top = pan->ClientToScreen(pan->GetCentre() + wxPoint(0, -30));
     sim.MouseMove(top);
-    gui_test::Pump(600);
+    gui_test::WaitOutDoubleClick(600);
     sim.MouseDown();
     gui_test::Pump(60);
     sim.MouseMove(top + wxPoint(30, 30));

@@ -125,7 +125,7 @@ class KnobUndo : public ::testing::Test {
 TEST_F(KnobUndo, EachDragKeyAndTypedValueUndoesAndRedoesAsOneCommand) {
   // A drag, through several values: one command.
   MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
@@ -155,7 +155,7 @@ TEST_F(KnobUndo, EachDragKeyAndTypedValueUndoesAndRedoesAsOneCommand) {
   ASSERT_TRUE(At(knob, 12.5));
   // An Escaped drag and a press that turns nothing make no command.
   MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   MoveTo(55, 55);
