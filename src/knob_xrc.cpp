@@ -141,11 +141,14 @@ wxObject* KnobXmlHandler::DoCreateResource() {
 
   // Steps given in value units; without them a map's steps stay parts of
   // the arc.
+  // One that is missing or no number is NaN, which SetStep ignores: its
+  // stepping stays as it was.
   if (HasParam("step") || HasParam("page")) {
-    const double step = GetDouble("step", knob->GetStep());
-    const double page = GetDouble("page", knob->GetPageStep());
-    if (!(step > 0)) ReportParamError("step", "a step must be above 0");
-    if (!(page > 0)) ReportParamError("page", "a page must be above 0");
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const double step = GetDouble("step", kNone);
+    const double page = GetDouble("page", kNone);
+    if (step <= 0) ReportParamError("step", "a step must be above 0");
+    if (page <= 0) ReportParamError("page", "a page must be above 0");
     knob->SetStep(step, page);
   }
   knob->EnableKeyboard(GetBool("keyboard"));
