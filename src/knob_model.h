@@ -214,10 +214,10 @@ class KnobModel {
   static constexpr double kPagePart = 0.1;
 
   // The range and the value in it: a value that is not a number becomes
-  // min, one outside the range its nearer end. Steps and pages go back to
-  // their defaults (a hundredth and a tenth of the range in value units,
-  // used as such only once SetStep takes them); the sweep, the map and the
-  // other settings stay.
+  // min, one outside the range its nearer end. The step and the page
+  // become a hundredth and a tenth of the range in value units (which
+  // count as values only where SetStep took one); the sweep, the map and
+  // the other settings stay.
   void SetRange(double value, double min, double max);
 
   double Value() const { return value; }
