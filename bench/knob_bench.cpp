@@ -6,6 +6,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "knob.h"
+#include "test_png.h"
 
 namespace {
 
@@ -160,6 +163,40 @@ void BM_PaintArtFilmstrip(benchmark::State& state) {
   PaintArt(state, art);
 }
 BENCHMARK(BM_PaintArtFilmstrip);
+
+// --- reading a filmstrip file -----------------------------------------------
+
+// `bytes` as a file of the system's temporary folder, made once per name.
+wxString TempFile(const char* name, const std::string& bytes) {
+  const wxString path = wxFileName::GetTempDir() + "/knob-bench-" + name;
+  if (!wxFileName::FileExists(path)) {
+    wxFFile out(path, "wb");
+    out.Write(bytes.data(), bytes.size());
+  }
+  return path;
+}
+
+// The baseline: a strip of 8 frames of 16 pixels, read and decoded.
+void BM_FromFileSmallStrip(benchmark::State& state) {
+  const wxString path = TempFile("small.png", test_png::Png(16, 128, 128));
+  for (auto _ : state) {
+    auto art = KnobFilmstripArt::FromFile(path, 8);
+    if (!art) state.SkipWithError("the small strip does not read");
+    benchmark::DoNotOptimize(art);
+  }
+}
+BENCHMARK(BM_FromFileSmallStrip);
+// 16385 x 16385 pixels of one colour (about 100 KB): refused.
+void BM_FromFileRefusedHuge(benchmark::State& state) {
+  const wxString path =
+      TempFile("huge.png", test_png::Png(16385, 16385, 16385));
+  for (auto _ : state) {
+    auto art = KnobFilmstripArt::FromFile(path, 1);
+    if (art) state.SkipWithError("the huge strip was taken");
+    benchmark::DoNotOptimize(art);
+  }
+}
+BENCHMARK(BM_FromFileRefusedHuge);
 
 // --- one drag step on a shown window --------------------------------------
 
@@ -325,6 +362,9 @@ int main(int argc, char** argv) {
       "BM_PaintArtClassic", "at most 1.50x");
   Row(collector, "paint: filmstrip art / classic art", "BM_PaintArtFilmstrip",
       "BM_PaintArtClassic", "at most 1.00x");
+  Row(collector, "file: refused 16385x16385 PNG / small strip",
+      "BM_FromFileRefusedHuge", "BM_FromFileSmallStrip",
+      "at most 1.00x (its header alone is read)");
   Row(collector, "drag step: knob / bare control", "BM_DragStepKnob",
       "BM_DragStepBare", "at most 1.25x");
   Row(collector, "drag step: knob / bare control, same shapes",

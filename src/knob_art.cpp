@@ -12,6 +12,7 @@
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/wfstream.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,9 @@ namespace {
 
 // The largest strip read, either way.
 constexpr int kMaxBest = 16384;
+
+// The eight bytes that every PNG file starts with.
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 // The gap between label lines, and above the first.
 int LineGap(int line_height) { return std::max(1, line_height / 4); }
@@ -830,6 +834,64 @@ wxRegion KnobFilmstripArt::GetChangedRegion(const KnobPaint& before,
   return region;
 }
 
+wxString KnobFilmstripArt::ReadPngSize(wxInputStream& in, wxSize* size) {
+  // The signature, then the IHDR chunk: its length (13), its type, then
+  // width and height as big-endian 32-bit numbers.
+  unsigned char head[8 + 4 + 4 + 8] = {};
+  in.Read(head, sizeof head);
+  const std::size_t got = in.LastRead();
+  if (got < 8 || std::memcmp(head, kPngSignature, 8) != 0)
+    return "not a PNG image";
+  if (got < sizeof head) return "a PNG image cut short in its header";
+  const auto be32 = [&](int at) {
+    return static_cast<unsigned long>(head[at]) << 24 |
+           static_cast<unsigned long>(head[at + 1]) << 16 |
+           static_cast<unsigned long>(head[at + 2]) << 8 | head[at + 3];
+  };
+  const unsigned long width = be32(16);
+  const unsigned long height = be32(20);
+  // The format allows at most 2^31 - 1 either way.
+  if (be32(8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
+      width > 0x7fffffffUL || height > 0x7fffffffUL)
+    return "a PNG image whose header is damaged";
+  if (width == 0 || height == 0)
+    return wxString::Format("a PNG image whose header gives %lu x %lu pixels",
+                            width, height);
+  *size = wxSize(static_cast<int>(width), static_cast<int>(height));
+  return wxString();
+}
+
+wxString KnobFilmstripArt::ReadStrip(
+    wxInputStream& in, bool png_only,
+    const std::function<wxString(const wxSize&)>& check, wxImage* image) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+    wxImage::AddHandler(new wxPNGHandler);
+  const wxFileOffset start = in.TellI();
+  char signature[8] = {};
+  in.Read(signature, sizeof signature);
+  const bool png = in.LastRead() == sizeof signature &&
+                   std::memcmp(signature, kPngSignature, 8) == 0;
+  if (in.SeekI(start) == wxInvalidOffset) return "cannot be read";
+  if (!png && png_only) return "not a PNG image";
+  wxSize size;
+  // A PNG's size is known before its pixels are: refused sizes cost no
+  // more than the header. The toolkit decodes the rest.
+  if (png) {
+    wxString why = ReadPngSize(in, &size);
+    if (why.empty()) why = check(size);
+    if (!why.empty()) return why;
+  }
+  if (in.SeekI(start) == wxInvalidOffset) return "cannot be read";
+  wxLogNull quiet;
+  if (!image->LoadFile(in, png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_ANY) ||
+      !image->IsOk())
+    return png ? "a PNG image that cannot be read (truncated or damaged)"
+               : "an image that cannot be read";
+  if (png && image->GetSize() != size)
+    return "a PNG image that cannot be read (truncated or damaged)";
+  return png ? wxString() : check(image->GetSize());
+}
+
 std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(
     const wxString& path, int frames, wxString* error) {
   const auto fail = [&](const wxString& why) {
@@ -837,32 +899,25 @@ std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(
     return std::unique_ptr<KnobFilmstripArt>();
   };
   if (frames < 1) return fail("the frame count is below 1");
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-    wxImage::AddHandler(new wxPNGHandler);
-  // Read as a PNG or not at all: the signature first, so that another
-  // format is named as such rather than read by whatever handler fits.
-  const auto load = [&](const wxString& file, wxImage& image) -> wxString {
+  // Read as a PNG or not at all, its size checked from its header.
+  const auto load = [&](const wxString& file,
+                        const std::function<wxString(const wxSize&)>& check,
+                        wxImage& image) -> wxString {
     if (!wxFileName::FileExists(file)) return "no such file";
     wxFile in;
     {
       wxLogNull quiet;
       if (!in.Open(file)) return "cannot be read";
     }
-    unsigned char signature[8] = {};
-    if (in.Read(signature, 8) != 8 ||
-        std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0)
-      return "not a PNG image";
-    in.Close();
-    wxLogNull quiet;
-    if (!image.LoadFile(file, wxBITMAP_TYPE_PNG) || !image.IsOk())
-      return "a PNG image that cannot be read (truncated or damaged)";
-    return wxString();
+    wxFileInputStream stream(in);
+    return ReadStrip(stream, true, check, &image);
   };
-  wxImage one;
-  wxString why = load(path, one);
-  if (!why.empty()) return fail(why);
   wxOrientation orientation = wxVERTICAL;
-  why = FitStrip(one.GetSize(), frames, &orientation);
+  wxImage one;
+  wxString why = load(
+      path,
+      [&](const wxSize& size) { return FitStrip(size, frames, &orientation); },
+      one);
   if (!why.empty()) return fail(why);
   wxVector<wxBitmap> bitmaps;
   bitmaps.push_back(wxBitmap(one));
@@ -871,11 +926,15 @@ std::unique_ptr<KnobFilmstripArt> KnobFilmstripArt::FromFile(
   twice.SetName(twice.GetName() + "@2x");
   if (twice.FileExists()) {
     wxImage two;
-    why = load(twice.GetFullPath(), two);
+    why = load(
+        twice.GetFullPath(),
+        [&](const wxSize& size) {
+          return size == one.GetSize() * 2 ? wxString()
+                                           : "not twice the size of " +
+                                                 wxFileName(path).GetFullName();
+        },
+        two);
     if (!why.empty()) return fail(twice.GetFullName() + ": " + why);
-    if (two.GetSize() != one.GetSize() * 2)
-      return fail(twice.GetFullName() + " is not twice the size of " +
-                  wxFileName(path).GetFullName());
     bitmaps.push_back(wxBitmap(two));
   }
   return std::make_unique<KnobFilmstripArt>(

@@ -25,11 +25,13 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Knob;
 class wxDC;
+class wxInputStream;
 
 // Window styles of a knob that ask its art to draw labels with it, in the
 // way of wxSlider's wxSL_VALUE_LABEL and wxSL_MIN_MAX_LABELS. The best size
@@ -269,9 +271,24 @@ class KnobFilmstripArt : public KnobArt {
   // "knob.png", when there is one). Null, with a message in `error`, for a
   // missing or unreadable file, an image that is not a PNG, frames below 1
   // or not dividing the strip, or a strip beyond 16384 pixels either way.
+  // Sizes are checked from the files' headers before any pixel is decoded.
   static std::unique_ptr<KnobFilmstripArt> FromFile(const wxString& path,
                                                     int frames,
                                                     wxString* error = nullptr);
+  // The width and height in the header of the PNG image at the start of
+  // `in` (its signature and IHDR chunk), read without decoding a pixel:
+  // empty when there is one, else why not ("not a PNG image" when the
+  // signature is another's).
+  static wxString ReadPngSize(wxInputStream& in, wxSize* size);
+  // Reads a strip from the seekable `in` into `image`. A PNG's size is
+  // taken from its header and handed to `check` (which says why it will
+  // not do, or nothing) before a pixel is decoded, so a refused size costs
+  // no more than the header; another format, unless `png_only`, is decoded
+  // by the toolkit's image handlers and then checked. Empty when `image`
+  // holds the strip, else why not.
+  static wxString ReadStrip(wxInputStream& in, bool png_only,
+                            const std::function<wxString(const wxSize&)>& check,
+                            wxImage* image);
   // Checks a strip's size in pixels against a frame count: empty when it
   // can be cut into that many square frames, else why not.
   static wxString CheckStrip(const wxSize& size, int frames,

@@ -1,9 +1,13 @@
 #include "knob_xrc.h"
 
+#include <wx/control.h>
+#include <wx/filesys.h>
 #include <wx/xml/xml.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "knob.h"
 
@@ -16,6 +20,34 @@ constexpr double kDefaultMin = 0.0;
 constexpr double kDefaultMax = 100.0;
 constexpr int kDefaultRadius = 60;
 constexpr int kDefaultDivision = 10;
+
+// "knob@2x.png" for "memory:knob.png": "@2x" before the file's extension.
+wxString TwiceSizeName(const wxString& path) {
+  const size_t name = path.find_last_of("/\\:");
+  const size_t dot = path.find_last_of('.');
+  if (dot == wxString::npos || (name != wxString::npos && dot < name))
+    return path + "@2x";
+  return path.substr(0, dot) + "@2x" + path.substr(dot);
+}
+
+// Why a <font>'s size cannot be used (the toolkit asserts on sizes of 0 or
+// less, and on ones it cannot hold), or nothing. A size that is no number
+// at all the toolkit reports itself, and it then takes the default.
+wxString FontSizeFault(const wxXmlNode& font) {
+  for (const wxXmlNode* c = font.GetChildren(); c; c = c->GetNext()) {
+    if (c->GetType() != wxXML_ELEMENT_NODE ||
+        (c->GetName() != "size" && c->GetName() != "relativesize"))
+      continue;
+    wxString text = c->GetNodeContent();
+    text.Trim(true).Trim(false);
+    double v = 0;
+    // Thousands of points already fill any screen.
+    if (text.ToCDouble(&v) && !(v > 0 && v <= 10000))
+      return wxString::Format("<%s>%s</%s> is no size above 0 and up to 10000",
+                              c->GetName(), text, c->GetName());
+  }
+  return wxString();
+}
 
 }  // namespace
 
@@ -69,6 +101,15 @@ int KnobXmlHandler::GetIntIn(const wxString& param, int fallback, int lo,
   return static_cast<int>(v);
 }
 
+wxString KnobXmlHandler::ReadStrip(
+    const wxString& path, const std::function<wxString(const wxSize&)>& check,
+    wxImage* image) {
+  std::unique_ptr<wxFSFile> file(
+      GetCurFileSystem().OpenFile(path, wxFS_READ | wxFS_SEEKABLE));
+  if (!file || !file->GetStream()) return "cannot be opened";
+  return KnobFilmstripArt::ReadStrip(*file->GetStream(), false, check, image);
+}
+
 void KnobXmlHandler::SetFilmstrip(Knob& knob) {
   wxXmlNode* node = GetParamNode("filmstrip");
   long frames = 0;
@@ -80,20 +121,62 @@ void KnobXmlHandler::SetFilmstrip(Knob& knob) {
                                       count));
     return;
   }
-  // Through the toolkit's own bitmap reading: a "@2x" file beside it and
-  // files in memory resources work.
-  const wxBitmapBundle strip = GetBitmapBundle("filmstrip");
-  if (!strip.IsOk()) {
-    ReportParamError("filmstrip", "the strip cannot be read, classic art used");
-    return;
-  }
   const int n = static_cast<int>(frames);
-  const wxSize size = strip.GetDefaultSize();
-  wxOrientation orientation = wxVERTICAL;
-  const wxString why = KnobFilmstripArt::FitStrip(size, n, &orientation);
-  if (!why.empty()) {
+  const auto fail = [&](const wxString& why) {
     ReportParamError("filmstrip", why + ", classic art used");
-    return;
+  };
+  wxOrientation orientation = wxVERTICAL;
+  wxString path = GetFilePath(node);
+  path.Trim(true).Trim(false);
+  wxBitmapBundle strip;
+  if (node->HasAttribute("stock_id") || path.Lower().EndsWith(".svg")) {
+    // Stock art and SVG documents, drawn by the toolkit at their size.
+    strip = GetBitmapBundle("filmstrip");
+    if (!strip.IsOk()) return fail("the strip cannot be read");
+    const wxString why =
+        KnobFilmstripArt::FitStrip(strip.GetDefaultSize(), n, &orientation);
+    if (!why.empty()) return fail(why);
+  } else {
+    // Files, each read through the resource's file system (memory-file
+    // resources, archives) with a PNG's size checked from its header
+    // before anything is decoded: "knob.png;knob@2x.png" as the toolkit
+    // lists a bitmap's sizes, or one file and the "knob@2x.png" beside it
+    // when there is one, as KnobFilmstripArt::FromFile finds it.
+    std::vector<wxString> files;
+    for (const wxString& f : wxSplit(path, ';', '\0')) files.push_back(f);
+    bool sibling = false;
+    if (files.size() == 1) {
+      const wxString twice = TwiceSizeName(files[0]);
+      sibling = std::unique_ptr<wxFSFile>(GetCurFileSystem().OpenFile(twice)) !=
+                nullptr;
+      if (sibling) files.push_back(twice);
+    }
+    wxVector<wxBitmap> bitmaps;
+    wxSize first;
+    for (const wxString& file : files) {
+      wxImage image;
+      const wxString why = ReadStrip(
+          file,
+          [&](const wxSize& size) -> wxString {
+            if (bitmaps.empty())
+              return KnobFilmstripArt::FitStrip(size, n, &orientation);
+            if (sibling)
+              return size == first * 2 ? wxString()
+                                       : "not twice the size of " + files[0];
+            wxOrientation other = orientation;
+            const wxString wrong = KnobFilmstripArt::FitStrip(size, n, &other);
+            if (!wrong.empty()) return wrong;
+            if (other != orientation)
+              return "its frames are stacked the other way";
+            return wxString();
+          },
+          &image);
+      if (!why.empty()) return fail(file + ": " + why);
+      if (bitmaps.empty()) first = image.GetSize();
+      bitmaps.push_back(wxBitmap(image));
+    }
+    if (bitmaps.empty()) return fail("no file given");
+    strip = wxBitmapBundle::FromBitmaps(bitmaps);
   }
   knob.SetArtProvider(new KnobFilmstripArt(strip, n, orientation));
 }
@@ -140,16 +223,11 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                                   Knob::kMaxScaleDivision));
 
   // Steps given in value units; without them a map's steps stay parts of
-  // the arc.
-  // One that is missing or no number is NaN, which SetStep ignores: its
-  // stepping stays as it was.
+  // the arc, and so do they when neither is usable.
   if (HasParam("step") || HasParam("page")) {
-    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    const double step = GetDouble("step", kNone);
-    const double page = GetDouble("page", kNone);
-    if (step <= 0) ReportParamError("step", "a step must be above 0");
-    if (page <= 0) ReportParamError("page", "a page must be above 0");
-    knob->SetStep(step, page);
+    const double step = GetStepParam("step");
+    const double page = GetStepParam("page");
+    if (std::isfinite(step) || std::isfinite(page)) knob->SetStep(step, page);
   }
   knob->EnableKeyboard(GetBool("keyboard"));
   knob->EnableWheel(GetBool("wheel"));
@@ -182,8 +260,11 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     knob->SetDefaultValue(v);
   }
 
+  // <mapping> and <mid> each choose the map: given both, <mapping> wins and
+  // <mid> is reported.
+  wxString mapping;
   if (HasParam("mapping")) {
-    const wxString mapping = GetParamValue("mapping").Trim(true).Trim(false);
+    mapping = GetParamValue("mapping").Trim(true).Trim(false);
     if (mapping == "log") {
       if (!knob->SetLogarithmic())
         ReportParamError("mapping",
@@ -194,11 +275,16 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                        wxString::Format("\"%s\" is neither linear nor log, "
                                         "linear used",
                                         mapping));
+      mapping.clear();
     }
   }
   if (HasParam("mid")) {
     const double mid = GetDouble("mid", std::nan(""));
-    if (!std::isnan(mid) && !knob->SetMidValue(mid))
+    if (!mapping.empty())
+      ReportParamError("mid", wxString::Format("<mid> makes a power map and "
+                                               "<mapping> asks for %s: %s used",
+                                               mapping, mapping));
+    else if (!std::isnan(mid) && !knob->SetMidValue(mid))
       ReportParamError("mid", "the mid value must lie inside the range");
   }
   if (HasParam("interval")) {
@@ -235,10 +321,74 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                                         name));
   }
   if (HasParam("filmstrip")) SetFilmstrip(*knob);
-  // The art and the label styles decide the best size: a knob given no
-  // size takes theirs.
+  if (HasParam("label")) ReadLabel(*knob);
+  SetupKnob(*knob);
+  // The art, the label styles and the font decide the best size: a knob
+  // given no size takes theirs, so this comes after them all.
   knob->SetInitialSize(GetSize());
-
-  SetupWindow(knob);
   return knob;
+}
+
+double KnobXmlHandler::GetStepParam(const wxString& param) {
+  if (!HasParam(param)) return std::nan("");
+  wxString text = GetParamValue(param);
+  text.Trim(true).Trim(false);
+  double v = 0;
+  if (text.ToCDouble(&v) && std::isfinite(v) && v > 0) return v;
+  ReportParamError(param,
+                   wxString::Format("\"%s\" is no number above 0, the %s "
+                                    "unchanged",
+                                    text, param));
+  return std::nan("");
+}
+
+void KnobXmlHandler::ReadLabel(Knob& knob) {
+  const wxXmlNode* node = GetParamNode("label");
+  for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+    if (c->GetType() == wxXML_ELEMENT_NODE) {
+      ReportParamError("label",
+                       "a label is plain text and holds no elements, no "
+                       "label used");
+      return;
+    }
+  // As every control's label is read ("_" marks a mnemonic, "\\n" is a line
+  // break); a knob has no mnemonic, so the text shows as a label control
+  // would show it.
+  wxString text = wxControl::RemoveMnemonics(GetText("label"));
+  if (text.find_first_of("\r\n") != wxString::npos) {
+    text.Replace("\r\n", " ");
+    text.Replace("\r", " ");
+    text.Replace("\n", " ");
+    ReportParamError("label",
+                     "a knob's label is one line, its line breaks made "
+                     "spaces");
+  }
+  knob.SetLabel(text);
+}
+
+void KnobXmlHandler::SetupKnob(Knob& knob) {
+  // The toolkit's own reading of the window properties, less a font whose
+  // size would make it assert: read from a copy of the node without it.
+  std::unique_ptr<wxXmlNode> without;
+  for (const char* param : {"font", "ownfont"}) {
+    const wxXmlNode* font = GetParamNode(param);
+    const wxString why = font ? FontSizeFault(*font) : wxString();
+    if (why.empty()) continue;
+    ReportParamError(param, why + ", the font not used");
+    if (!without) without = std::make_unique<wxXmlNode>(*m_node);
+    for (wxXmlNode* c = without->GetChildren(); c; c = c->GetNext())
+      if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == param) {
+        without->RemoveChild(c);
+        delete c;
+        break;
+      }
+  }
+  if (!without) {
+    SetupWindow(&knob);
+    return;
+  }
+  wxXmlNode* const node = m_node;
+  m_node = without.get();
+  SetupWindow(&knob);
+  m_node = node;
 }

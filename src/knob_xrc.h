@@ -14,15 +14,18 @@
 //       <keyboard>1</keyboard> <wheel>1</wheel> <fine>1</fine>
 //       <dragmode>vertical</dragmode> <sensitivity>250</sensitivity>
 //       <arc>45,315</arc> <wrap>1</wrap> <default>5</default>
-//       <mapping>log</mapping> <mid>2</mid> <interval>0.5</interval>
+//       <mid>2</mid> <interval>0.5</interval>
 //       <format>%.1f dB</format> <valuetip>1</valuetip>
 //       <textentry>1</textentry>
 //       <art>arc</art> <origin>0</origin> <accent>#ff8800</accent>
 //       <style>KNOB_LABEL|KNOB_VALUE_LABEL</style> <label>Volume</label>
 //     </object>
 //
-// or, drawn from frames of an image (read through the toolkit's bitmap
-// handling: a "knob@2x.png" beside it, memory-file resources),
+// or, drawn from frames of an image (read through the resource's file
+// system, so memory-file resources work; a "knob@2x.png" beside it gives
+// the frames at scale 2, as KnobFilmstripArt::FromFile finds it, or list
+// both as "knob.png;knob@2x.png"; a PNG's size is checked from its header
+// before it is decoded),
 //
 //     <filmstrip frames="64">knob.png</filmstrip>
 //
@@ -31,12 +34,17 @@
 // steps of a hundredth and a tenth of the arc, circular drag, the linear
 // map, no detents, "%g", no value tip, no text entry, nothing else switched
 // on. <mapping> is linear or
-// log, <mid> puts a value at the top of the arc (a power map). Numbers are read
+// log; <mid> instead puts a value at the top of the arc (a power map), and
+// given with <mapping> it is reported and <mapping> used. Numbers are read
 // in the C locale ("2.5" whatever the user's language). A malformed property is
 // reported through the toolkit's XRC error report and replaced by its default,
 // and so is a range whose min is above its max (both ends then take the default
-// range). The usual window properties (pos, size, style, tooltip, hidden, ...)
-// apply as to any control; the style defaults to wxBORDER_NONE and takes the
+// range). <label> is the knob's label (one line; "_" marks a mnemonic, as
+// in every XRC label, and a knob shows none). The usual window properties
+// (pos, size, style, tooltip, font, fg, bg, enabled, hidden, help, ...)
+// apply as to any control, the size following the font; a <font> whose size
+// is not above 0 is reported and not used. The style defaults to
+// wxBORDER_NONE and takes the
 // knob's label styles too. The resource's name is the window's name, as for
 // every control: FindWindow("volume") finds the knob. <art> is classic (the
 // default) or arc (the arc knobs of one handler share their drawn tracks);
@@ -52,6 +60,8 @@
 #define KNOB_XRC_H
 
 #include <wx/xrc/xmlres.h>
+
+#include <functional>
 
 #include "knob_art.h"
 
@@ -72,8 +82,21 @@ class KnobXmlHandler : public wxXmlResourceHandler {
   bool GetSwitch(const wxString& param);
   // A property as an int in [lo, hi]; as GetDouble otherwise.
   int GetIntIn(const wxString& param, int fallback, int lo, int hi);
+  // <step> or <page>: above 0, or reported and NaN (the knob's own kept).
+  double GetStepParam(const wxString& param);
+  // <label>: one line of plain text, or a report.
+  void ReadLabel(Knob& knob);
+  // The toolkit's window properties (tooltip, font, colours, enabled,
+  // hidden, help text, ...), a font the toolkit cannot take reported and
+  // left out.
+  void SetupKnob(Knob& knob);
   // <filmstrip frames="N">: a filmstrip art, or a report and the classic.
   void SetFilmstrip(Knob& knob);
+  // The strip image `path` of the resource's file system, as
+  // KnobFilmstripArt::ReadStrip reads it.
+  wxString ReadStrip(const wxString& path,
+                     const std::function<wxString(const wxSize&)>& check,
+                     wxImage* image);
   // <arc>min,max</arc> in degrees: the sweep, or a report and the default.
   void SetArc(Knob& knob);
 

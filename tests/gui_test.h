@@ -67,6 +67,11 @@ void StealCapture(wxWindow* other);
 
 // The process's resident memory in KiB.
 long ResidentKiB();
+// The most resident memory the process held (KiB) since the last
+// ResetPeakResident; -1 where the platform cannot forget its peak
+// (Windows), and the caller then has no figure.
+void ResetPeakResident();
+long PeakResidentKiB();
 
 // Settles what the platform needs before the toolkit starts.
 void SetUpPlatform();

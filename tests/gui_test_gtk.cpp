@@ -87,4 +87,17 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+void ResetPeakResident() {
+  // Linux forgets the peak (VmHWM) when told 5 here.
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
 }  // namespace gui_test

@@ -52,4 +52,8 @@ long ResidentKiB() {
   return static_cast<long>(counters.WorkingSetSize / 1024);
 }
 
+// Windows keeps the peak working set for the process's whole life.
+void ResetPeakResident() {}
+long PeakResidentKiB() { return -1; }
+
 }  // namespace gui_test

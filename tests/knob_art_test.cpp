@@ -6,6 +6,7 @@
 // at 3:1, and bad input leaves a knob that still turns.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -21,6 +22,7 @@
 #include "gesture_log.h"
 #include "gui_test.h"
 #include "knob.h"
+#include "test_png.h"
 
 namespace {
 
@@ -579,6 +581,71 @@ TEST(KnobFilmstripFile, FromFileReadsPngStripsAndRefusesTheRest) {
     EXPECT_FALSE(KnobFilmstripArt::FromFile(path(b.file), b.frames, &error));
     EXPECT_NE(error.find(b.says), wxString::npos) << error;
   }
+  wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Sizes come from the PNG's header: a file refused for its size costs no
+// more than reading the header, however many pixels it says it holds, and
+// damage after the header is a clear refusal too.
+TEST(KnobFilmstripFile, SizesAreReadFromThePngHeaderBeforeAnyPixel) {
+  const wxString dir = wxFileName::CreateTempFileName("knob-huge");
+  wxRemoveFile(dir);
+  ASSERT_TRUE(wxFileName::Mkdir(dir));
+  const auto path = [&](const std::string& name) { return dir + "/" + name; };
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    wxFFile out(path(name), "wb");
+    ASSERT_TRUE(out.IsOpened());
+    ASSERT_EQ(out.Write(bytes.data(), bytes.size()), bytes.size());
+  };
+  struct Case {
+    std::string file;
+    std::string bytes;
+    int frames;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      // 16385 rows of one colour: about 100 KB on disc, 800 MB decoded.
+      {"huge.png", test_png::Png(16385, 16385, 16385), 1, "beyond 16384"},
+      {"tall.png", test_png::Png(1, 16385, 16385), 1, "beyond 16384"},
+      {"wide.png", test_png::Png(16385, 1, 1), 1, "beyond 16384"},
+      // A header that promises 65535 x 65535 over one row of data.
+      {"vast.png", test_png::Png(65535, 65535, 1), 1, "beyond 16384"},
+      {"empty.png", test_png::Png(0, 0, 0), 1, "0 x 0"},
+      {"header.png", test_png::Png(16, 128, 0, true), 8, "cannot be read"},
+      // A header of 16 x 128 over 8 rows.
+      {"lying.png", test_png::Png(16, 128, 8), 8, "cannot be read"},
+      // Cut by the header, as a lying size cannot be.
+      {"uneven.png", test_png::Png(16, 16384, 1), 3, "do not divide"}};
+  for (const Case& c : cases) write(c.file, c.bytes);
+  write("strip.png", test_png::Png(16, 128, 128));
+  wxString error;
+  auto good = KnobFilmstripArt::FromFile(path("strip.png"), 8, &error);
+  ASSERT_TRUE(good) << "the writer's own PNG reads: " << error;
+  EXPECT_EQ(good->GetBestSize(KnobPaint()), wxSize(16, 16));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_LT(c.bytes.size(), 300000u) << "a small file";
+    error.clear();
+    gui_test::ResetPeakResident();
+    const long before = gui_test::PeakResidentKiB();
+    EXPECT_FALSE(KnobFilmstripArt::FromFile(path(c.file), c.frames, &error));
+    const long peak = gui_test::PeakResidentKiB();
+    EXPECT_NE(error.find(c.says), wxString::npos) << error;
+    if (before > 0) {
+      EXPECT_LT(peak - before, 4096) << "KiB grown while refusing it";
+    }
+  }
+  // A strip whose 2x sibling lies about its size: the sibling is refused
+  // from its header, the 1x strip alone is no reason to decode it.
+  write("two.png", test_png::Png(16, 128, 128));
+  write("two@2x.png", test_png::Png(16385, 16385, 16385));
+  gui_test::ResetPeakResident();
+  const long before = gui_test::PeakResidentKiB();
+  EXPECT_FALSE(KnobFilmstripArt::FromFile(path("two.png"), 8, &error));
+  if (before > 0) {
+    EXPECT_LT(gui_test::PeakResidentKiB() - before, 4096);
+  }
+  EXPECT_NE(error.find("two@2x.png"), wxString::npos) << error;
   wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 

@@ -4,20 +4,24 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/cshelp.h>
 #include <wx/frame.h>
 #include <wx/fs_mem.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/panel.h>
 #include <wx/xml/xml.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gui_test.h"
 #include "knob.h"
+#include "test_png.h"
 
 namespace {
 
@@ -506,6 +510,371 @@ TEST(KnobXrcSteps, AStepThatIsNoNumberIsReportedAndChangesNothing) {
     EXPECT_EQ(e.find("used"), std::string::npos) << e;
   panel->GetParent()->Destroy();
   gui_test::Pump(20);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of `file` (under the source tree) from the first that is
+// `first` after `prefix` to the next that is `last` after it, without the
+// prefix: an example exactly as the documentation shows it.
+std::string Example(const char* file, const std::string& prefix,
+                    const std::string& first, const std::string& last) {
+  std::ifstream in(std::string(KNOB_SOURCE_DIR) + "/" + file);
+  std::string line, text;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside && line == prefix + first) inside = true;
+    if (!inside) continue;
+    if (line.rfind(prefix, 0) != 0) break;
+    text += line.substr(prefix.size()) + "\n";
+    if (line == prefix + last) return text;
+  }
+  return std::string();
+}
+
+std::string InPanel(const std::string& objects) {
+  return "<?xml version=\"1.0\"?>\n"
+         "<resource xmlns=\"http://www.wxwidgets.org/wxxrc\" "
+         "version=\"2.5.3.0\">\n<object class=\"wxPanel\" name=\"panel\">\n" +
+         objects + "</object>\n</resource>\n";
+}
+
+// The band of the label's line (KNOB_LABEL, drawn above the value's line)
+// in `knob`'s client coordinates.
+wxRect LabelBand(const Knob* knob) {
+  const KnobPaint paint = knob->GetPaint();
+  const wxRect value = KnobArt::ValueLabelBox(paint);
+  const int h = paint.line_height;
+  return wxRect(0, value.y - h, paint.rect.width, h);
+}
+
+int InkIn(Knob* knob, const wxRect& band) {
+  const double scale = knob->GetContentScaleFactor();
+  const wxImage image = gui_test::GrabScreen(wxRect(
+      knob->ClientToScreen(band.GetTopLeft()) * scale, band.GetSize() * scale));
+  int ink = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      ink += gui_test::Ink(image, x, y) ? 1 : 0;
+  return ink;
+}
+
+// The examples of the header and of the README, loaded exactly as they
+// stand: no error, the label given, and the label's line drawn.
+TEST(KnobXrcExamples, TheDocumentedExamplesLoadCleanlyAsTheyStand) {
+  struct Doc {
+    const char* file;
+    const char* prefix;
+  };
+  for (const Doc& doc :
+       {Doc{"src/knob_xrc.h", "//     "}, Doc{"README.md", "    "}}) {
+    SCOPED_TRACE(doc.file);
+    const std::string example =
+        Example(doc.file, doc.prefix, "<object class=\"Knob\" name=\"volume\">",
+                "</object>");
+    ASSERT_FALSE(example.empty());
+    const std::string xrc = InPanel(example);
+    RecordingResource resource;
+    wxPanel* panel =
+        ShowPanel(resource, xrc.c_str(), "panel", wxSize(400, 400));
+    ASSERT_NE(panel, nullptr);
+    Knob* knob = XRCCTRL(*panel, "volume", Knob);
+    ASSERT_NE(knob, nullptr);
+    for (const std::string& e : resource.errors) ADD_FAILURE() << e;
+    EXPECT_EQ(knob->GetLabel(), "Volume");
+    EXPECT_EQ(knob->GetValue(), 2.5);
+    EXPECT_TRUE(knob->IsKeyboardEnabled());
+    ASSERT_TRUE(
+        gui_test::WaitFor([&] { return gui_test::PaintCount(knob) > 0; }));
+    gui_test::Pump(100);
+    EXPECT_GT(InkIn(knob, LabelBand(knob)), 20) << "the label's line shows";
+    panel->GetParent()->Destroy();
+    gui_test::Pump(20);
+  }
+}
+
+const char kDressed[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="dressed">
+    <object class="Knob" name="volume">
+      <pos>0,0</pos><style>KNOB_LABEL|KNOB_VALUE_LABEL</style>
+      <label>Vol_ume &amp;&amp; more</label><tooltip>Turn me</tooltip>
+      <font><size>15</size><weight>bold</weight></font>
+      <fg>#102030</fg><bg>#f0e0d0</bg><help>What it does</help>
+    </object>
+    <object class="Knob" name="off">
+      <pos>200,0</pos><enabled>0</enabled><hidden>1</hidden>
+      <label>Off</label>
+    </object>
+    <object class="Knob" name="big">
+      <pos>0,250</pos><style>KNOB_LABEL|KNOB_VALUE_LABEL|KNOB_MIN_MAX_LABELS</style>
+      <label>Volume</label><font><size>20</size></font>
+    </object>
+  </object>
+</resource>)";
+
+// Every window property a stock control takes from XRC reaches the knob.
+TEST(KnobXrcWindow, StandardPropertiesReachTheKnob) {
+  wxHelpProvider* previous = wxHelpProvider::Set(new wxSimpleHelpProvider);
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, kDressed, "dressed", wxSize(600, 600));
+  ASSERT_NE(panel, nullptr);
+  for (const std::string& e : resource.errors) ADD_FAILURE() << e;
+  Knob* volume = XRCCTRL(*panel, "volume", Knob);
+  ASSERT_NE(volume, nullptr);
+  // As a label control shows it: "_" marks a mnemonic, which a knob has
+  // none of.
+  EXPECT_EQ(volume->GetLabel(), "Volume & more");
+  EXPECT_EQ(volume->GetToolTipText(), "Turn me");
+  EXPECT_EQ(volume->GetFont().GetPointSize(), 15);
+  EXPECT_EQ(volume->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_EQ(volume->GetForegroundColour(), wxColour(0x10, 0x20, 0x30));
+  EXPECT_EQ(volume->GetBackgroundColour(), wxColour(0xf0, 0xe0, 0xd0));
+  EXPECT_EQ(volume->GetHelpText(), "What it does");
+  Knob* off = XRCCTRL(*panel, "off", Knob);
+  ASSERT_NE(off, nullptr);
+  EXPECT_FALSE(off->IsEnabled());
+  EXPECT_FALSE(off->IsShown());
+  EXPECT_EQ(off->GetLabel(), "Off");
+  // Placed by <pos>: the size holds the labels in the resource's font.
+  Knob* big = XRCCTRL(*panel, "big", Knob);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->GetFont().GetPointSize(), 20);
+  EXPECT_EQ(big->GetSize(), big->GetBestSize());
+  EXPECT_GE(big->GetSize().y,
+            167 + KnobArt::LabelSpace(big->GetWindowStyleFlag(),
+                                      big->GetCharHeight()));
+  ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(big) > 0; }));
+  gui_test::Pump(100);
+  // The disc stands whole in the window: its outline at the top.
+  const KnobPaint paint = big->GetPaint();
+  EXPECT_GE(paint.centre.y - paint.radius, 0);
+  EXPECT_GT(InkIn(big, LabelBand(big)), 20) << "the label's line shows";
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+  delete wxHelpProvider::Set(previous);
+}
+
+const char kMalformed[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="malformed">
+    <object class="Knob" name="markup">
+      <pos>0,0</pos><label><b>Vol</b>ume</label>
+      <font><size>-5</size></font>
+    </object>
+    <object class="Knob" name="lines">
+      <pos>200,0</pos><style>KNOB_LABEL</style>
+      <label>Two\nlines</label><font><size>nan</size></font>
+    </object>
+    <object class="Knob" name="step">
+      <pos>400,0</pos><min>20</min><max>20000</max>
+      <value>632.4555320336759</value><mapping>log</mapping>
+      <step>abc</step><keyboard>1</keyboard>
+    </object>
+    <object class="Knob" name="tiny">
+      <pos>0,200</pos><style>KNOB_LABEL|KNOB_VALUE_LABEL</style>
+      <label>Tiny</label><font><size>1</size></font>
+    </object>
+    <object class="Knob" name="huge">
+      <pos>200,200</pos><style>KNOB_LABEL|KNOB_VALUE_LABEL</style>
+      <label>Huge</label><font><size>200</size></font>
+    </object>
+    <object class="Knob" name="log-mid">
+      <pos>0,400</pos><min>20</min><max>20000</max>
+      <mapping>log</mapping><mid>1000</mid>
+    </object>
+    <object class="Knob" name="linear-mid">
+      <pos>200,400</pos><mapping>linear</mapping><mid>20</mid>
+    </object>
+  </object>
+</resource>)";
+
+// Malformed labels, fonts and steps, fonts at the ends of what people
+// use, and map properties that contradict each other: each reported, with
+// what was used instead, and no toolkit assertion.
+TEST(KnobXrcWindow, MalformedLabelsFontsStepsAndMapsAreReported) {
+  gui_test::AssertCatcher asserts;
+  RecordingResource resource;
+  wxPanel* panel =
+      ShowPanel(resource, kMalformed, "malformed", wxSize(800, 800));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(asserts.count(), 0) << asserts.last_message();
+  const auto said = [&](const std::string& start) {
+    std::string found;
+    for (const std::string& e : resource.errors)
+      if (e.rfind(start, 0) == 0) found = e;
+    return found;
+  };
+  const auto knob = [&](const char* name) {
+    Knob* k = XRCCTRL(*panel, name, Knob);
+    EXPECT_NE(k, nullptr) << name;
+    return k;
+  };
+  Knob* markup = knob("markup");
+  ASSERT_TRUE(markup);
+  EXPECT_NE(said("markup label:"), "");
+  EXPECT_EQ(markup->GetLabel(), "");
+  EXPECT_NE(said("markup font:"), "");
+  EXPECT_EQ(markup->GetFont(), panel->GetFont()) << "the font is not used";
+  Knob* lines = knob("lines");
+  ASSERT_TRUE(lines);
+  EXPECT_NE(said("lines label:"), "");
+  EXPECT_EQ(lines->GetLabel(), "Two lines") << "one line";
+  EXPECT_NE(said("lines font:"), "");
+  // A malformed step leaves the map's own steps: a hundredth of the arc.
+  Knob* step = knob("step");
+  ASSERT_TRUE(step);
+  const std::string why = said("step step:");
+  EXPECT_NE(why.find("unchanged"), std::string::npos) << why;
+  wxKeyEvent up(wxEVT_KEY_DOWN);
+  up.m_keyCode = WXK_UP;
+  step->GetEventHandler()->ProcessEvent(up);
+  EXPECT_NEAR(step->GetValue(), 677.688, 1e-3);
+  // Fonts of 1 and 200 points: the size holds the labels.
+  for (const char* name : {"tiny", "huge"}) {
+    Knob* k = knob(name);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->GetSize(), k->GetBestSize()) << name;
+    EXPECT_TRUE(said(std::string(name) + " ").empty()) << said(name);
+  }
+  EXPECT_GT(knob("huge")->GetSize().y, 167 + 2 * 200);
+  // Two map properties that contradict each other: reported, <mapping>
+  // kept.
+  Knob* log_mid = knob("log-mid");
+  ASSERT_TRUE(log_mid);
+  EXPECT_NE(said("log-mid mid:"), "");
+  EXPECT_EQ(log_mid->GetValueMap().kind,
+            knob_geometry::ValueMap::Kind::Logarithmic);
+  Knob* linear_mid = knob("linear-mid");
+  ASSERT_TRUE(linear_mid);
+  EXPECT_NE(said("linear-mid mid:"), "");
+  EXPECT_TRUE(linear_mid->GetValueMap().IsLinear());
+  EXPECT_EQ(asserts.count(), 0) << asserts.last_message();
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}
+
+// Run with GDK_SCALE=2 too (its own CTest entry): "knob@2x.png" beside
+// "knob.png" gives the frames at scale 2, as KnobFilmstripArt::FromFile
+// finds it; a sibling of the wrong size is reported.
+TEST(KnobXrcLooks, TheFilmstripFindsItsTwiceSizeSibling) {
+  wxFileSystem::AddHandler(new wxMemoryFSHandler);
+  const auto strip = [](int side, unsigned char tag) {
+    wxImage image(side, 5 * side);
+    for (int f = 0; f < 5; ++f)
+      image.SetRGB(wxRect(0, f * side, side, side),
+                   static_cast<unsigned char>(f * 255 / 4), tag, 90);
+    return image;
+  };
+  wxMemoryFSHandler::AddFile("knob-xrc-2x.png", strip(30, 10),
+                             wxBITMAP_TYPE_PNG);
+  wxMemoryFSHandler::AddFile("knob-xrc-2x@2x.png", strip(60, 20),
+                             wxBITMAP_TYPE_PNG);
+  wxMemoryFSHandler::AddFile("knob-xrc-odd.png", strip(30, 10),
+                             wxBITMAP_TYPE_PNG);
+  wxMemoryFSHandler::AddFile("knob-xrc-odd@2x.png", strip(50, 20),
+                             wxBITMAP_TYPE_PNG);
+  const std::string xrc = InPanel(
+      "<object class=\"Knob\" name=\"two\"><pos>0,0</pos><value>75</value>"
+      "<filmstrip frames=\"5\">memory:knob-xrc-2x.png</filmstrip></object>"
+      "<object class=\"Knob\" name=\"odd\"><pos>100,0</pos>"
+      "<filmstrip frames=\"5\">memory:knob-xrc-odd.png</filmstrip></object>");
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, xrc.c_str(), "panel", wxSize(300, 300));
+  ASSERT_NE(panel, nullptr);
+  Knob* two = XRCCTRL(*panel, "two", Knob);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->GetSize(), wxSize(30, 30)) << "one 1x frame";
+  ASSERT_TRUE(gui_test::WaitFor([&] { return gui_test::PaintCount(two) > 0; }));
+  gui_test::Pump(100);
+  const double scale = two->GetContentScaleFactor();
+  const wxImage shown = gui_test::GrabScreen(wxRect(
+      two->ClientToScreen(wxPoint(0, 0)) * scale, wxSize(30, 30) * scale));
+  const int middle = static_cast<int>(15 * scale);
+  EXPECT_EQ(shown.GetGreen(middle, middle), scale >= 2 ? 20 : 10)
+      << "scale " << scale;
+  EXPECT_EQ(shown.GetRed(middle, middle), 3 * 255 / 4) << "frame 3";
+  // Sharp: the corner's device pixel is the 2x frame's own.
+  if (scale >= 2) {
+    EXPECT_EQ(shown.GetGreen(0, 0), 20);
+  }
+  std::string all;
+  for (const std::string& e : resource.errors) all += e + "\n";
+  EXPECT_EQ(all.find("two "), std::string::npos) << all;
+  EXPECT_NE(all.find("odd filmstrip:"), std::string::npos) << all;
+  Knob* odd = XRCCTRL(*panel, "odd", Knob);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_NE(dynamic_cast<KnobClassicArt*>(odd->GetArtProvider()), nullptr);
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+  for (const char* name : {"knob-xrc-2x.png", "knob-xrc-2x@2x.png",
+                           "knob-xrc-odd.png", "knob-xrc-odd@2x.png"})
+    wxMemoryFSHandler::RemoveFile(name);
+}
+
+// The road through XRC refuses a PNG by its header as FromFile does: each
+// bad file reported, the knob left classic, the process no bigger.
+TEST(KnobXrcLooks, AFilmstripIsRefusedFromItsPngHeader) {
+  wxFileSystem::AddHandler(new wxMemoryFSHandler);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"knob-xrc-huge.png", test_png::Png(16385, 16385, 16385), "beyond 16384"},
+      {"knob-xrc-tall.png", test_png::Png(1, 16385, 16385), "beyond 16384"},
+      {"knob-xrc-wide.png", test_png::Png(16385, 1, 1), "beyond 16384"},
+      {"knob-xrc-vast.png", test_png::Png(65535, 65535, 1), "beyond 16384"},
+      {"knob-xrc-empty.png", test_png::Png(0, 0, 0), "0 x 0"},
+      {"knob-xrc-header.png", test_png::Png(16, 64, 0, true), "cannot be read"},
+      {"knob-xrc-lying.png", test_png::Png(16, 64, 8), "cannot be read"}};
+  {
+    // The first frame of the process costs the toolkit memory of its own:
+    // paid before anything is measured.
+    RecordingResource resource;
+    wxPanel* panel = ShowPanel(
+        resource, InPanel("<object class=\"Knob\" name=\"k\"/>").c_str(),
+        "panel", wxSize(300, 300));
+    ASSERT_NE(panel, nullptr);
+    gui_test::Pump(50);
+    panel->GetParent()->Destroy();
+    gui_test::Pump(20);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    wxMemoryFSHandler::AddFileWithMimeType(c.file, c.bytes.data(),
+                                           c.bytes.size(), "image/png");
+    const std::string xrc =
+        InPanel(std::string("<object class=\"Knob\" name=\"strip\">"
+                            "<filmstrip frames=\"4\">memory:") +
+                c.file + "</filmstrip></object>");
+    RecordingResource resource;
+    gui_test::AssertCatcher asserts;
+    wxLogNull quiet;  // the toolkit's own log of a damaged image, if any
+    gui_test::ResetPeakResident();
+    const long before = gui_test::PeakResidentKiB();
+    wxPanel* panel =
+        ShowPanel(resource, xrc.c_str(), "panel", wxSize(300, 300));
+    const long peak = gui_test::PeakResidentKiB();
+    ASSERT_NE(panel, nullptr);
+    if (before > 0) {
+      EXPECT_LT(peak - before, 4096) << "KiB grown";
+    }
+    Knob* knob = XRCCTRL(*panel, "strip", Knob);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_NE(dynamic_cast<KnobClassicArt*>(knob->GetArtProvider()), nullptr);
+    std::string all;
+    for (const std::string& e : resource.errors) all += e + "\n";
+    EXPECT_NE(all.find("strip filmstrip:"), std::string::npos) << all;
+    EXPECT_NE(all.find(c.says), std::string::npos) << all;
+    EXPECT_EQ(asserts.count(), 0) << asserts.last_message();
+    panel->GetParent()->Destroy();
+    gui_test::Pump(20);
+    wxMemoryFSHandler::RemoveFile(c.file);
+  }
 }
 
 }  // namespace
