@@ -651,8 +651,8 @@ void Knob::OnWheel(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  const KnobModel::WheelTurn turn = model.Wheel(
-      rotation, event.GetWheelDelta(), event.ShiftDown());
+  const KnobModel::WheelTurn turn =
+      model.Wheel(rotation, event.GetWheelDelta(), event.ShiftDown());
   if (turn.pass_on)
     event.Skip();
   else if (turn.to && Gesture(*turn.to))
