@@ -85,8 +85,8 @@
 #include "knob_art.h"
 #include "knob_event.h"
 #include "knob_geometry.h"
-#include "knob_validator.h"
 #include "knob_model.h"
+#include "knob_validator.h"
 
 class wxDC;
 class wxEventFilter;
@@ -342,7 +342,8 @@ class Knob : public wxControl {
   // placed beside what the art draws (KnobArt::GetDrawnBox: to the right,
   // else left, above or below) and on the knob's screen; it never takes
   // the focus. The toolkit's tooltip (SetToolTip) does not show while the
-  // knob is dragged or its tip shows, and comes back afterwards. It hides at
+  // knob is dragged or its tip shows, and comes back afterwards (off GTK,
+  // GetToolTipText reads "" meanwhile). It hides at
   // the drag's end, after the linger, and when the knob loses the focus, is
   // disabled, hidden or destroyed. Off unless enabled.
   void EnableValueTip(bool enable = true);
