@@ -72,7 +72,7 @@ cmake --build build/shared --parallel "$(nproc)" >/dev/null
 for lib in build/shared/libknob.so build/shared/libknob_xrc.so; do
   soname=$(objdump -p "$lib" | awk '/SONAME/ {print $2}')
   foreign=$(nm -DC --defined-only "$lib" | cut -d' ' -f3- |
-    grep -vE '^(Knob::|Knob(Classic|Arc|Filmstrip)?Art::|Knob(Event|Validator|Persistence)::|KnobXmlHandler::|knob_geometry::|DrawKnob\(|DrawFocusRing\(|myEVT_KNOB_(UPDATED|BEGIN|END)$|(typeinfo|typeinfo name|vtable) for (Knob|Knob(Classic|Arc|Filmstrip)?Art|Knob(Event|Validator|Persistence)|KnobXmlHandler)$)' ||
+    grep -vE '^(Knob::|KnobModel::|Knob(Classic|Arc|Filmstrip)?Art::|Knob(Event|Validator|Persistence)::|KnobXmlHandler::|knob_geometry::|DrawKnob\(|DrawFocusRing\(|myEVT_KNOB_(UPDATED|BEGIN|END)$|(typeinfo|typeinfo name|vtable) for (Knob|Knob(Classic|Arc|Filmstrip)?Art|Knob(Event|Validator|Persistence)|KnobXmlHandler)$)' ||
     true)
   if [ -n "$foreign" ]; then
     echo "embed: $lib exports more than its interface:"

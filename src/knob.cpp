@@ -1,6 +1,5 @@
 #include "knob.h"
 
-#include <wx/dc.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/eventfilter.h>
@@ -22,41 +21,6 @@ wxDEFINE_EVENT(myEVT_KNOB_END, KnobEvent);
 // Class information of its own, so that wxDynamicCast, XRCCTRL and
 // wxCreateDynamicObject("Knob") tell a knob from any other control.
 wxIMPLEMENT_DYNAMIC_CLASS(Knob, wxControl);
-
-// ---------------------------------------------------------------------------
-// Drawing
-// ---------------------------------------------------------------------------
-
-void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
-              const std::vector<std::vector<int>>& scale_lines) {
-  using knob_geometry::Box;
-  const Box dot =
-      knob_geometry::IndicatorBox(centre_x, centre_y, radius, angle);
-  const Box circle = knob_geometry::CircleBox(centre_x, centre_y, radius);
-  KnobArt::DrawCircleIn(dc, circle.x, circle.y, circle.width);
-  for (const std::vector<int>& line : scale_lines)
-    dc.DrawLine(line[0], line[1], line[2], line[3]);
-  // Drawn last, over the disc that covered the previous dot.
-  KnobArt::DrawCircleIn(dc, dot.x, dot.y, dot.width);
-}
-
-void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
-                   const wxColour& colour) {
-  // In the gap between the disc (1 radius) and the ticks (from 1.1 radii):
-  // a window's native focus rectangle would run into the ends of the side
-  // ticks, which come within 0.05 radii of the edge of a best-size window.
-  const int width = std::max(1, radius / 30);
-  const int ring = radius + radius / 20;
-  // A ring wholly outside the DC (a knob far larger than its window) is
-  // not drawn: a wide pen's circle costs GDI its whole area.
-  const wxSize area = dc.GetSize();
-  if (!knob_geometry::RingMeetsBox(centre_x, centre_y, ring - width,
-                                   ring + width, {0, 0, area.x, area.y}))
-    return;
-  dc.SetPen(wxPen(colour, width));
-  dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.DrawCircle(centre_x, centre_y, ring);
-}
 
 // ---------------------------------------------------------------------------
 // Construction, value and scale
@@ -95,10 +59,10 @@ Knob::~Knob() {
   // own would, since an event queued on the knob is dropped with it.
   if (GetHandle() && HasCapture()) ReleaseMouse();
   if (IsDragging()) {
-    drag->state = DragState::kIdle;
+    model.EndDrag();
     if (wxWindow* parent = GetParent()) {
       // No event object: the knob is gone when it is delivered.
-      KnobEvent end(myEVT_KNOB_END, GetId(), value, turns);
+      KnobEvent end(myEVT_KNOB_END, GetId(), model.Value(), model.Turns());
       parent->GetEventHandler()->AddPendingEvent(end);
     }
   }
@@ -112,12 +76,6 @@ Knob::~Knob() {
   KnobAccess::Detach(*this);
 }
 
-// The default steps, a hundredth and a tenth of the range, computed so that
-// they stay finite for every finite range.
-static double PartOfRange(double min, double max, double part) {
-  return max * part - min * part;
-}
-
 bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
                   const wxSize& size, long style, const wxString& name) {
@@ -129,20 +87,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
                   double max, int radius, const wxPoint& pos,
                   const wxSize& size, long style, const wxValidator& validator,
                   const wxString& name) {
-  // The sweep is the default one unless SetArc came first.
   // The indicator, the value and the first event all follow the initial value
-  // brought into the range.
-  double start = std::isnan(initial) ? min : initial;
-  if (min > start)
-    start = min;
-  else if (start > max)
-    start = max;
-  value = start;
-  min_value = min;
-  max_value = max;
-  step_size = PartOfRange(min, max, 0.01);
-  page_size = PartOfRange(min, max, 0.1);
-  angle = knob_geometry::AngleForValue(start, min, max, GetArc());
+  // brought into the range, on the sweep SetArc may have given already.
+  model.SetRange(initial, min, max);
   centre_x = size.x / 2;
   centre_y = size.y / 2;
   // Small and negative radii are kept as given; only magnitudes that would
@@ -164,11 +111,10 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // the erased window between two pictures.
   if (!IsDoubleBuffered()) SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScaleDivision(10);
-  SetValue(start);
+  SetValue(model.Value());
 
   // Handlers are attached only now that the window exists, so none of them
   // runs while the toolkit makes it.
-  drag = std::make_unique<DragState>();
   Connect(wxID_ANY, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(Knob::OnPaint));
   Connect(wxID_ANY, wxID_ANY, wxEVT_SIZE, wxSizeEventHandler(Knob::OnSize));
   Connect(wxID_ANY, wxID_ANY, wxEVT_LEFT_DOWN,
@@ -206,14 +152,14 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
 }
 
 void Knob::SetValue(double v) {
-  if (!(min_value <= v && v <= max_value)) return;
-  Store(v);
+  if (!model.Accepts(v)) return;
+  model.StoreValue(v);
+  Announce();
   // The indicator stays, but a value drawn as text follows.
   RefreshLabels(KNOB_VALUE_LABEL);
 }
 
-void Knob::Store(double v) {
-  value = v;
+void Knob::Announce() {
   KnobAccess::ValueChanged(*this);
   Post(myEVT_KNOB_UPDATED);
 }
@@ -224,8 +170,10 @@ void Knob::RefreshLabels(long styles) {
 
 void Knob::UpdateRangeTexts() {
   const std::string format = value_format.utf8_string();
-  min_text = wxString::FromUTF8(knob_geometry::FormatValue(format, min_value));
-  max_text = wxString::FromUTF8(knob_geometry::FormatValue(format, max_value));
+  min_text =
+      wxString::FromUTF8(knob_geometry::FormatValue(format, model.Min()));
+  max_text =
+      wxString::FromUTF8(knob_geometry::FormatValue(format, model.Max()));
 }
 
 void Knob::Post(wxEventType type) {
@@ -237,21 +185,20 @@ void Knob::Post(wxEventType type) {
   }
   // An edit's BEGIN or END: where the knob stands now, though the event is
   // delivered later.
-  KnobEvent event(type, GetId(), value, turns);
+  KnobEvent event(type, GetId(), model.Value(), model.Turns());
   event.SetEventObject(this);
   AddPendingEvent(event);
 }
 
 void Knob::ChangeValue(double v) {
-  if (!(min_value <= v && v <= max_value)) return;
-  const knob_geometry::Position p = At(v);
+  if (!model.Accepts(v)) return;
+  const knob_geometry::Position p = model.At(v);
   // The same value (of the same sign) changes nothing and paints nothing.
-  if (p.angle == angle && p.value == value &&
-      std::signbit(p.value) == std::signbit(value))
+  if (p.angle == model.Angle() && p.value == model.Value() &&
+      std::signbit(p.value) == std::signbit(model.Value()))
     return;
   const KnobPaint before = PaintForArt();
-  angle = p.angle;
-  value = p.value;
+  model.MoveTo(p);
   KnobAccess::ValueChanged(*this);
   FollowTip();
   RefreshChange(before);
@@ -267,16 +214,11 @@ void Knob::RefreshChange(const KnobPaint& before) {
 KnobPaint Knob::Moved(const KnobPaint& before) const {
   // Only what follows the value differs from the paint before.
   KnobPaint after = before;
-  after.angle = angle;
-  after.part = Part();
-  after.value = value;
+  after.angle = model.Angle();
+  after.part = model.Part();
+  after.value = model.Value();
   if (art->UsesValueText(after.style)) after.value_text = GetValueText();
   return after;
-}
-
-double Knob::Part() const {
-  const double span = max_angle - min_angle;
-  return span > 0 ? std::clamp((angle - min_angle) / span, 0.0, 1.0) : 0;
 }
 
 bool Knob::SetValueFormat(const wxString& format) {
@@ -291,7 +233,7 @@ bool Knob::SetValueFormat(const wxString& format) {
 
 wxString Knob::GetValueText() const {
   return wxString::FromUTF8(
-      knob_geometry::FormatValue(value_format.utf8_string(), value));
+      knob_geometry::FormatValue(value_format.utf8_string(), model.Value()));
 }
 
 void Knob::SetLabel(const wxString& label) {
@@ -301,146 +243,44 @@ void Knob::SetLabel(const wxString& label) {
 }
 
 void Knob::TurnTo(double v) {
-  if (std::isnan(v) || !(min_value <= max_value)) return;
   // Painted by the toolkit's next pass, as a change from code is.
-  Gesture(At(Nearest(std::clamp(v, min_value, max_value))), false);
+  if (const auto p = model.Setting(v)) Gesture(*p, false);
 }
 
-void Knob::SetStep(double step, double page) {
-  if (step > 0 && std::isfinite(step)) step_size = step;
-  if (page > 0 && std::isfinite(page)) page_size = page;
-  steps_in_value_units = true;
-}
+void Knob::SetStep(double step, double page) { model.SetStep(step, page); }
 
 bool Knob::SetLogarithmic() {
-  if (!(0 < min_value && min_value < max_value && std::isfinite(max_value)))
-    return false;
-  SetMap({knob_geometry::ValueMap::Kind::Logarithmic, 1});
+  if (!model.SetLogarithmic()) return false;
+  Refresh(false, nullptr);
   return true;
 }
 
 bool Knob::SetMidValue(double mid) {
-  const std::optional<knob_geometry::ValueMap> map =
-      knob_geometry::MidValueMap(mid, min_value, max_value);
-  if (!map) return false;
-  SetMap(*map);
+  if (!model.SetMidValue(mid)) return false;
+  Refresh(false, nullptr);
   return true;
 }
 
-void Knob::SetLinear() { SetMap({}); }
-
-void Knob::SetMap(const knob_geometry::ValueMap& map) {
-  value_map = map;
-  // The value stays; the indicator moves to where the new map shows it.
-  if (min_value <= max_value) angle = At(value).angle;
+void Knob::SetLinear() {
+  model.SetLinear();
   Refresh(false, nullptr);
 }
 
-void Knob::SetInterval(double q) {
-  if (q >= 0 && std::isfinite(q)) interval = q;
-}
-
-double Knob::Nearest(double v) const {
-  return interval > 0
-             ? knob_geometry::SnapToDetent(v, interval, min_value, max_value)
-             : v;
-}
-
-double Knob::Detent(double target) const {
-  if (!(interval > 0)) return target;
-  const double snapped =
-      knob_geometry::SnapToDetent(target, interval, min_value, max_value);
-  // A step or a notch moves at least one detent.
-  if (target > value && snapped <= value)
-    return knob_geometry::NextDetent(value, true, interval, min_value,
-                                     max_value);
-  if (target < value && snapped >= value)
-    return knob_geometry::NextDetent(value, false, interval, min_value,
-                                     max_value);
-  return snapped;
-}
-
-knob_geometry::Position Knob::StepTo(double count, bool page,
-                                     double fine) const {
-  using namespace knob_geometry;
-  // Under a map, until SetStep says otherwise, steps are parts of the arc.
-  const bool parts = !(steps_in_value_units || value_map.IsLinear());
-  const double lo = parts ? 0 : min_value;
-  const double hi = parts ? 1 : max_value;
-  const double from =
-      parts ? MapPart(value_map, value, min_value, max_value) : value;
-  const double step =
-      parts ? (page ? kPagePart : kStepPart) : (page ? page_size : step_size);
-  const double target = StepTarget(from, count, step * fine, lo, hi);
-  const auto in_range = [&](double x) {
-    return parts ? MapValue(value_map, x, min_value, max_value) : x;
-  };
-  if (!Wraps() || (lo <= target && target <= hi))
-    return At(Detent(in_range(std::clamp(target, lo, std::max(lo, hi)))));
-  const auto across = [&](double v, long crossings) {
-    Position p = At(v);
-    p.turns = crossings;
-    return Canonical(p);
-  };
-  const Wrapped w = WrapInto(target, lo, hi);
-  const Position p = across(Nearest(in_range(w.x)), w.spans);
-  // Snapped back onto the end it stands at: one detent on, across the seam.
-  if (p.turns == 0 && p.value == value) {
-    const bool up = target > hi;
-    return across(NextDetent(up ? min_value : max_value, up, interval,
-                             min_value, max_value),
-                  up ? 1 : -1);
-  }
-  return p;
-}
-
-bool Knob::Changes(const knob_geometry::Position& p) const {
-  // A count held at its end does not move.
-  return p.angle != angle || p.value != value ||
-         knob_geometry::SaturatingAdd(turns, p.turns) != turns;
-}
-
-bool Knob::Wraps() const {
-  return wrap && min_value < max_value && std::isfinite(max_value - min_value);
-}
-
-knob_geometry::Position Knob::Canonical(knob_geometry::Position p) const {
-  if (p.turns > 0 && p.value == min_value)
-    return {max_angle, max_value, p.turns - 1};
-  if (p.turns < 0 && p.value == max_value)
-    return {min_angle, min_value, p.turns + 1};
-  return p;
-}
+void Knob::SetInterval(double q) { model.SetInterval(q); }
 
 bool Knob::SetArc(double min, double max) {
-  if (!knob_geometry::IsArc(min, max)) return false;
-  min_angle = min;
-  max_angle = max;
-  // The value stays; the indicator, and the place a drag would cancel to,
-  // move to their angles on the new sweep.
-  if (min_value <= max_value) {
-    angle = At(value).angle;
-    press.angle = At(press.value).angle;
-  } else {
-    angle = min_angle;
-  }
+  if (!model.SetArc(min, max)) return false;
   UpdateScale();
   FollowTip();
   Refresh(true, nullptr);
   return true;
 }
 
-void Knob::SetWrap(bool enable) { wrap = enable; }
+void Knob::SetWrap(bool enable) { model.SetWrap(enable); }
 
-void Knob::SetTurns(long count) {
-  press_turns = knob_geometry::SaturatingAdd(
-      press_turns, knob_geometry::SaturatingSub(count, turns));
-  turns = count;
-}
+void Knob::SetTurns(long count) { model.SetTurns(count); }
 
-void Knob::SetDragSensitivity(int pixels) {
-  if (pixels >= 1) drag_sensitivity = pixels;
-}
+void Knob::SetDragSensitivity(int pixels) { model.SetDragSensitivity(pixels); }
 
 void Knob::EnableKeyboard(bool enable) {
   keyboard_enabled = enable;
@@ -460,14 +300,12 @@ void Knob::EnableKeyboard(bool enable) {
 
 void Knob::EnableWheel(bool enable) {
   wheel_enabled = enable;
-  wheel = 0;
+  model.ResetWheel();
 }
 
-void Knob::EnableFineTurning(bool enable) { fine_enabled = enable; }
+void Knob::EnableFineTurning(bool enable) { model.EnableFineTurning(enable); }
 
-void Knob::SetDefaultValue(double v) {
-  if (min_value <= v && v <= max_value) default_value = v;
-}
+void Knob::SetDefaultValue(double v) { model.SetDefaultValue(v); }
 
 bool Knob::AcceptsFocusFromKeyboard() const {
   return (keyboard_enabled || creating) &&
@@ -487,14 +325,14 @@ void Knob::SetAccentColour(const wxColour& colour) {
 }
 
 void Knob::SetOrigin(double v) {
-  if (std::isnan(v) || !(min_value <= max_value)) return;
-  const double at = std::clamp(v, min_value, max_value);
+  if (std::isnan(v) || !model.HasRange()) return;
+  const double at = std::clamp(v, model.Min(), model.Max());
   if (origin == at) return;
   origin = at;
   Refresh(false, nullptr);
 }
 
-double Knob::GetOrigin() const { return origin.value_or(min_value); }
+double Knob::GetOrigin() const { return origin.value_or(model.Min()); }
 
 bool Knob::IsClassicArt() const {
   return typeid(*art) == typeid(KnobClassicArt);
@@ -558,15 +396,12 @@ KnobPaint Knob::PaintForArt() const {
   if (GetHandle()) p.rect = wxRect(GetClientSize());
   p.centre = wxPoint(centre_x, centre_y);
   p.radius = knob_radius;
-  p.angle = angle;
-  p.min_angle = min_angle;
-  p.max_angle = max_angle;
-  p.part = Part();
-  p.origin_part =
-      min_value < max_value
-          ? knob_geometry::MapPart(value_map, GetOrigin(), min_value, max_value)
-          : 0;
-  p.value = value;
+  p.angle = model.Angle();
+  p.min_angle = model.Sweep().min_angle;
+  p.max_angle = model.Sweep().max_angle;
+  p.part = model.Part();
+  p.origin_part = model.PartOf(GetOrigin());
+  p.value = model.Value();
   // Formatted only for an art that shows it.
   if (art->UsesValueText(GetWindowStyleFlag())) p.value_text = GetValueText();
   p.label = GetLabel();
@@ -637,12 +472,8 @@ void Knob::UpdateScale() {
   std::vector<std::vector<int>> before;
   if (shown) before = scale_lines;
   knob_geometry::ComputeScale(scale_lines, centre_x, centre_y, knob_radius,
-                              scale_division, GetArc());
+                              scale_division, model.Sweep());
   if (shown && scale_lines != before) Refresh(true, nullptr);
-}
-
-bool Knob::IsDragging() const {
-  return drag && drag->state == DragState::kDragging;
 }
 
 wxSize Knob::DoGetBestSize() const {
@@ -740,25 +571,14 @@ void Knob::Press(int x, int y) {
 }
 
 void Knob::StartDrag(int x, int y) {
-  if (drag->state != DragState::kDragging) {
-    press = {angle, value};
-    press_turns = turns;
-    drag_angle = angle;
-    drag_turns = turns;
+  if (model.BeginDrag(x, y)) {
     Post(myEVT_KNOB_BEGIN);
     QuietToolTip(true);
     ShowTip(false);
-  }
-  if (drag->state != DragState::kDragging)
     Bind(wxEVT_IDLE, &Knob::OnDragIdle, this);
-  // An art other than the classic one may show the drag itself.
-  if (drag->state != DragState::kDragging && !IsClassicArt())
-    Refresh(false, nullptr);
-  drag->state = DragState::kDragging;
-  drag->last_x = x;
-  drag->last_y = y;
-  drag_shown = angle;
-  drag_shown_turns = turns;
+    // An art other than the classic one may show the drag itself.
+    if (!IsClassicArt()) Refresh(false, nullptr);
+  }
   // The release must reach the knob wherever it happens; a press that
   // re-anchors a drag already holds the mouse.
   if (!HasCapture()) CaptureMouse();
@@ -772,22 +592,20 @@ void Knob::OnDragIdle(wxIdleEvent& event) {
 }
 
 void Knob::EndDrag() {
-  if (drag->state == DragState::kDragging) {
+  if (IsDragging()) {
+    model.EndDrag();
     Unbind(wxEVT_IDLE, &Knob::OnDragIdle, this);
     Post(myEVT_KNOB_END);
     HideTip();
     if (!IsClassicArt()) Refresh(false, nullptr);
   }
-  drag->state = DragState::kIdle;
   if (HasCapture()) ReleaseMouse();
   QuietToolTip(false);
 }
 
 void Knob::CancelDrag() {
   // The way back is the drag's last change, before its end.
-  knob_geometry::Position back = press;
-  back.turns = knob_geometry::SaturatingSub(press_turns, turns);
-  Go(back);
+  Go(model.Back());
   EndDrag();
 }
 
@@ -798,76 +616,15 @@ void Knob::OnCaptureLost(wxMouseCaptureLostEvent&) {
 }
 
 void Knob::OnMouseMove(wxMouseEvent& event) {
-  if (drag->state != DragState::kDragging) return;
-  const int x = event.GetX();
-  const int y = event.GetY();
-  drag->x = x;
-  drag->y = y;
-  std::optional<double> turn;
-  const bool linear = drag_mode != DragMode::Circular;
-  if (linear) {
-    // Right and up turn up.
-    const long long right =
-        (drag_mode == DragMode::Vertical) ? 0 : std::int64_t{x} - drag->last_x;
-    const long long up = (drag_mode == DragMode::Horizontal)
-                             ? 0
-                             : std::int64_t{drag->last_y} - y;
-    if (right + up != 0)
-      turn = knob_geometry::LinearTurn(right + up, max_angle - min_angle,
-                                       drag_sensitivity);
-  } else {
-    turn = knob_geometry::SweptAngle(centre_x, centre_y, drag->last_x,
-                                     drag->last_y, x, y);
-  }
-  // Even a motion that does not turn becomes the next reference.
-  drag->last_x = x;
-  drag->last_y = y;
-  if (!turn) return;
-  // Each step turns by its own motion only, so Shift can change mid-drag.
-  if (fine_enabled) *turn *= Fine(event.ShiftDown());
-  // With detents the drag turns an angle of its own, which the indicator
-  // follows from detent to detent, so that a slow drag still advances. A
-  // key, a notch or code that moved the knob since the drag's last step
-  // makes the drag go on from where the knob now stands.
-  const bool detents = interval > 0;
-  if (angle != drag_shown || turns != drag_shown_turns) {
-    drag_angle = angle;
-    drag_turns = turns;
-  }
-  std::optional<knob_geometry::Position> next =
-      knob_geometry::Turn(detents ? drag_angle : angle, *turn, min_value,
-                          max_value, value_map, GetArc(), Wraps());
-  if (!next) return;
-  // A linear drag moves by whole pixels of a part of the arc: one that
-  // lands within rounding of an end lands on it, value and all.
-  if (linear) {
-    constexpr double kRounding = 1e-9;
-    if (next->angle > max_angle - kRounding)
-      *next = {max_angle, max_value, next->turns};
-    if (next->angle < min_angle + kRounding)
-      *next = {min_angle, min_value, next->turns};
-  }
-  if (detents) {
-    // The drag's own angle turns on; the knob shows its nearest detent,
-    // with the crossings the drag's angle made since the knob last moved.
-    drag_angle = next->angle;
-    drag_turns = knob_geometry::SaturatingAdd(drag_turns, next->turns);
-    const long crossings = knob_geometry::SaturatingSub(drag_turns, turns);
-    *next = At(knob_geometry::SnapToDetent(next->value, interval, min_value,
-                                           max_value));
-    next->turns = crossings;
-  }
-  *next = Canonical(*next);
-  if ((linear || detents) && !Changes(*next)) return;
-  Apply(*next);
-  drag_shown = angle;
-  drag_shown_turns = turns;
+  if (const auto next = model.DragTo(event.GetX(), event.GetY(), centre_x,
+                                     centre_y, event.ShiftDown()))
+    Apply(*next);
 }
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
   // Both ports report a quick second press as a double-click: where it has
   // no meaning of its own, it is the press it is.
-  if (!(default_value || text_entry_enabled)) {
+  if (!(model.DefaultValue() || text_entry_enabled)) {
     Press(event.GetX(), event.GetY());
     return;
   }
@@ -875,8 +632,8 @@ void Knob::OnDoubleClick(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  if (default_value)
-    Gesture(At(Nearest(*default_value)));
+  if (const auto reset = model.Reset())
+    Gesture(*reset);
   else
     OpenEditor();
 }
@@ -894,20 +651,11 @@ void Knob::OnWheel(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  const double direction = rotation > 0 ? 1 : -1;
-  const double fine = Fine(event.ShiftDown());
-  // At the end the wheel turns towards, the page around keeps scrolling.
-  const knob_geometry::Position one = StepTo(direction, false, fine);
-  if (!Changes(one)) {
-    wheel = 0;
+  const KnobModel::WheelTurn turn =
+      model.Wheel(rotation, event.GetWheelDelta(), event.ShiftDown());
+  if (turn.pass_on)
     event.Skip();
-    return;
-  }
-  wheel += rotation;
-  const long long notches =
-      knob_geometry::WheelNotches(wheel, event.GetWheelDelta());
-  if (notches != 0 &&
-      Gesture(StepTo(static_cast<double>(notches), false, fine)))
+  else if (turn.to && Gesture(*turn.to))
     ShowTip(!IsDragging());
 }
 
@@ -916,42 +664,35 @@ void Knob::OnKeyDown(wxKeyEvent& event) {
     event.Skip();
     return;
   }
-  const double fine = Fine(event.ShiftDown());
-  // A change shows the tip for a while (within a drag, while it lasts).
-  auto go = [&](const knob_geometry::Position& p) {
-    if (Gesture(p)) ShowTip(!IsDragging());
-  };
-  auto by = [&](double count, bool page) {
-    go(StepTo(count, page, page ? 1.0 : fine));
-  };
+  const bool shift = event.ShiftDown();
   switch (event.GetKeyCode()) {
     case WXK_UP:
     case WXK_RIGHT:
     case WXK_NUMPAD_UP:
     case WXK_NUMPAD_RIGHT:
-      by(1, false);
+      Act(KnobAction::StepUp, shift);
       break;
     case WXK_DOWN:
     case WXK_LEFT:
     case WXK_NUMPAD_DOWN:
     case WXK_NUMPAD_LEFT:
-      by(-1, false);
+      Act(KnobAction::StepDown, shift);
       break;
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP:
-      by(1, true);
+      Act(KnobAction::PageUp, shift);
       break;
     case WXK_PAGEDOWN:
     case WXK_NUMPAD_PAGEDOWN:
-      by(-1, true);
+      Act(KnobAction::PageDown, shift);
       break;
     case WXK_HOME:
     case WXK_NUMPAD_HOME:
-      if (min_value <= max_value) go(At(min_value));
+      Act(KnobAction::ToMin, shift);
       break;
     case WXK_END:
     case WXK_NUMPAD_END:
-      if (min_value <= max_value) go(At(max_value));
+      Act(KnobAction::ToMax, shift);
       break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
@@ -980,6 +721,12 @@ void Knob::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
+void Knob::Act(KnobAction action, bool shift) {
+  // A change shows the tip for a while (within a drag, while it lasts).
+  if (const auto p = model.Act(action, shift))
+    if (Gesture(*p)) ShowTip(!IsDragging());
+}
+
 // ---------------------------------------------------------------------------
 // The road of every change a user makes
 // ---------------------------------------------------------------------------
@@ -989,10 +736,9 @@ void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
   // toolkit's next pass: a drag step builds none.
   std::optional<KnobPaint> before;
   if (!at_once) before = PaintForArt();
-  angle = p.angle;
-  turns = knob_geometry::SaturatingAdd(turns, p.turns);
   // A position is always in the range; the repaint below covers the labels.
-  Store(p.value);
+  model.MoveTo(p);
+  Announce();
   FollowTip();
   if (!at_once) {
     RefreshChange(*before);
@@ -1003,7 +749,7 @@ void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
 }
 
 bool Knob::Gesture(const knob_geometry::Position& p, bool at_once) {
-  if (!Changes(p)) return false;
+  if (!model.Changes(p)) return false;
   // During a drag a key or a notch belongs to the drag's own gesture.
   if (IsDragging()) return Go(p, at_once);
   Post(myEVT_KNOB_BEGIN);
@@ -1013,21 +759,7 @@ bool Knob::Gesture(const knob_geometry::Position& p, bool at_once) {
 }
 
 bool Knob::Go(const knob_geometry::Position& p, bool at_once) {
-  if (!Changes(p)) return false;
+  if (!model.Changes(p)) return false;
   Apply(p, at_once);
   return true;
-}
-
-knob_geometry::Position Knob::At(double v) const {
-  // The ends of the range stand exactly at the ends of the arc, where a drag
-  // stops, so that "already at the end" means the same on every road.
-  if (v == max_value && min_value < max_value) return {max_angle, v};
-  if (v == min_value) return {min_angle, v};
-  return {
-      knob_geometry::MappedAngle(value_map, v, min_value, max_value, GetArc()),
-      v};
-}
-
-double Knob::Fine(bool shift) const {
-  return fine_enabled && shift ? kFineFactor : 1.0;
 }

@@ -85,6 +85,7 @@
 #include "knob_art.h"
 #include "knob_event.h"
 #include "knob_geometry.h"
+#include "knob_model.h"
 #include "knob_validator.h"
 
 class wxDC;
@@ -134,16 +135,8 @@ wxDECLARE_EVENT(myEVT_KNOB_END, KnobEvent);
 #define EVT_KNOB_END(id, fn) \
   wx__DECLARE_EVT1(myEVT_KNOB_END, id, KnobEventHandler(&fn))
 
-// Draws a knob on any DC with the DC's current pen and brush (a paint DC
-// starts with a black one-pixel pen and a white brush): the outer circle, one
-// line per entry of `scale_lines` in order, then the indicator dot.
-void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
-              const std::vector<std::vector<int>>& scale_lines);
-
-// Draws the keyboard focus indicator: a ring of `colour` in the gap between
-// the disc and its ticks, 1.05 radii from the centre.
-void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
-                   const wxColour& colour);
+// DrawKnob and DrawFocusRing, the classic art's drawing, are declared in
+// knob_art.h, which this header includes.
 
 class Knob : public wxControl {
  public:
@@ -156,27 +149,17 @@ class Knob : public wxControl {
   static constexpr int kMinScaleDivision = 2;
   static constexpr int kMaxScaleDivision = 10000;
   // Fine turning (Shift held) turns by this part of the usual amount.
-  static constexpr double kFineFactor = 0.1;
+  static constexpr double kFineFactor = KnobModel::kFineFactor;
   // How long the value tip stays after the last key or wheel change.
   static constexpr int kTipLingerMs = 1000;
   // The parts of the arc of a step and a page under a map, until SetStep.
-  static constexpr double kStepPart = 0.01;
-  static constexpr double kPagePart = 0.1;
+  static constexpr double kStepPart = KnobModel::kStepPart;
+  static constexpr double kPagePart = KnobModel::kPagePart;
 
-  // How a left drag inside the disc turns the knob.
-  enum class DragMode {
-    // By the angle the pointer sweeps around the centre.
-    Circular,
-    // Up turns up, down turns down: the whole arc for GetDragSensitivity()
-    // pixels (knob_geometry::kVerticalTravel unless set); horizontal
-    // motion does nothing.
-    Vertical,
-    // Right turns up, left turns down, the same distance for the whole arc;
-    // vertical motion does nothing.
-    Horizontal,
-    // Right or up turns up, left or down turns down: the two travels add.
-    HorizontalVertical,
-  };
+  // How a left drag inside the disc turns the knob (knob_model.h): by the
+  // angle the pointer sweeps, or by a vertical, horizontal or combined
+  // linear travel over GetDragSensitivity() pixels for the whole arc.
+  using DragMode = KnobDragMode;
 
   // Two-step creation: construct, then Create.
   Knob();
@@ -237,12 +220,12 @@ class Knob : public wxControl {
 
   // The value units of one small step (arrow keys, a wheel notch) and of one
   // page (Page Up/Down). A step that is not a finite positive number is
-  // ignored, the other one still taken. Until it is called, a step is a
-  // hundredth and a page a tenth of the arc: of the range, for the linear
-  // map.
+  // ignored and changes nothing, the other one still taken. Until one is
+  // taken, a step is a hundredth and a page a tenth of the arc: of the
+  // range, for the linear map.
   void SetStep(double step, double page);
-  double GetStep() const { return step_size; }
-  double GetPageStep() const { return page_size; }
+  double GetStep() const { return model.Step(); }
+  double GetPageStep() const { return model.Page(); }
 
   // Keyboard turning. The knob becomes a Tab stop and takes the focus on a
   // left press, and draws a focus indicator while it has it. Up and Right
@@ -264,7 +247,7 @@ class Knob : public wxControl {
   // kFineFactor as much. Every drag step is relative, so pressing or
   // releasing Shift mid-drag never makes the indicator jump.
   void EnableFineTurning(bool enable = true);
-  bool IsFineTurningEnabled() const { return fine_enabled; }
+  bool IsFineTurningEnabled() const { return model.IsFineTurning(); }
 
   // How the indicator's place on the arc maps to the value. Each keeps the
   // value, moves the indicator to where the new map shows it, repaints and
@@ -281,7 +264,7 @@ class Knob : public wxControl {
   bool SetMidValue(double mid);
   // Back to the linear map, the default.
   void SetLinear();
-  const knob_geometry::ValueMap& GetValueMap() const { return value_map; }
+  const knob_geometry::ValueMap& GetValueMap() const { return model.Map(); }
 
   // Detents: user gestures (drags, keys, the wheel, a double-click reset,
   // an assistive client) give only the values min + n q, and max when the
@@ -291,16 +274,16 @@ class Knob : public wxControl {
   // a negative or not finite q is ignored. Values set by code (SetValue,
   // ChangeValue) are taken as given.
   void SetInterval(double q);
-  double GetInterval() const { return interval; }
+  double GetInterval() const { return model.Interval(); }
 
   // How a left drag turns the knob; DragMode::Circular unless set.
-  void SetDragMode(DragMode mode) { drag_mode = mode; }
-  DragMode GetDragMode() const { return drag_mode; }
+  void SetDragMode(DragMode mode) { model.SetDragMode(mode); }
+  DragMode GetDragMode() const { return model.DragMode(); }
   // The pixels of a linear drag (vertical, horizontal or both) that sweep
   // the whole arc, knob_geometry::kVerticalTravel (250) unless set; fine
   // turning divides the turn as it does any other. Below 1 is ignored.
   void SetDragSensitivity(int pixels);
-  int GetDragSensitivity() const { return drag_sensitivity; }
+  int GetDragSensitivity() const { return model.DragSensitivity(); }
 
   // The sweep: where the minimum and the maximum stand, in the angles
   // above (radians, 0 down, growing clockwise). Refused (false, nothing
@@ -321,7 +304,7 @@ class Knob : public wxControl {
   // (the default) the knob stops at its ends. A knob whose range is empty
   // or endless does not wrap.
   void SetWrap(bool wrap = true);
-  bool IsWrapping() const { return wrap; }
+  bool IsWrapping() const { return model.IsWrapping(); }
   // Endless turning: a wrapping knob counts its seam crossings, +1 for each
   // upwards past the maximum and -1 for each downwards past the minimum, a
   // key or wheel step across the seam included, so that
@@ -329,7 +312,7 @@ class Knob : public wxControl {
   // stands. Each crossing comes with the value's own myEVT_KNOB_UPDATED
   // (even one that leaves the value where it was); Escape's cancel of a
   // drag returns the count too. Held at LONG_MIN and LONG_MAX.
-  long GetTurns() const { return turns; }
+  long GetTurns() const { return model.Turns(); }
   // Sets the count from code; sends nothing. During a drag, Escape's
   // cancel still takes back only the drag's own crossings.
   void SetTurns(long count);
@@ -339,7 +322,7 @@ class Knob : public wxControl {
   // double-click opens the editor when text entry is on (EnableTextEntry)
   // and is not handled otherwise.
   void SetDefaultValue(double v);
-  std::optional<double> GetDefaultValue() const { return default_value; }
+  std::optional<double> GetDefaultValue() const { return model.DefaultValue(); }
 
   // The text that assistive technology (a screen reader) gives for the
   // value: a printf format taking one double, "%g" unless set, for example
@@ -359,7 +342,8 @@ class Knob : public wxControl {
   // placed beside what the art draws (KnobArt::GetDrawnBox: to the right,
   // else left, above or below) and on the knob's screen; it never takes
   // the focus. The toolkit's tooltip (SetToolTip) does not show while the
-  // knob is dragged or its tip shows, and comes back afterwards. It hides at
+  // knob is dragged or its tip shows, and comes back afterwards (off GTK,
+  // GetToolTipText reads "" meanwhile). It hides at
   // the drag's end, after the linger, and when the knob loses the focus, is
   // disabled, hidden or destroyed. Off unless enabled.
   void EnableValueTip(bool enable = true);
@@ -445,14 +429,14 @@ class Knob : public wxControl {
   // ticks on the screen that change are repainted, the old ones erased.
   void UpdateScale();
 
-  double GetValue() const { return value; }
-  double GetMinValue() const { return min_value; }
-  double GetMaxValue() const { return max_value; }
+  double GetValue() const { return model.Value(); }
+  double GetMinValue() const { return model.Min(); }
+  double GetMaxValue() const { return model.Max(); }
   // The indicator's angle. Dragging moves it and derives the value from it;
   // SetValue changes the value alone.
-  double GetAngle() const { return angle; }
-  double GetMinAngle() const { return min_angle; }
-  double GetMaxAngle() const { return max_angle; }
+  double GetAngle() const { return model.Angle(); }
+  double GetMinAngle() const { return model.Sweep().min_angle; }
+  double GetMaxAngle() const { return model.Sweep().max_angle; }
   int GetKnobRadius() const { return knob_radius; }
   int GetScaleDivision() const { return scale_division; }
   wxPoint GetCentre() const { return wxPoint(centre_x, centre_y); }
@@ -462,7 +446,7 @@ class Knob : public wxControl {
   }
   // True from a left press inside the circle to the release, Escape's
   // cancel or a lost mouse capture.
-  bool IsDragging() const;
+  bool IsDragging() const { return model.IsDragging(); }
 
   // Tab reaches the knob only with the keyboard enabled.
   bool AcceptsFocusFromKeyboard() const override;
@@ -487,17 +471,6 @@ class Knob : public wxControl {
 #endif
 
  private:
-  // The mouse-drag record.
-  struct DragState {
-    static constexpr std::int32_t kDragging = 1;
-    static constexpr std::int32_t kIdle = 3;
-    std::int32_t state = kIdle;
-    std::int32_t x = 0;  // latest motion while dragging
-    std::int32_t y = 0;
-    std::int32_t last_x = 0;  // reference of the next turn
-    std::int32_t last_y = 0;
-  };
-
   // Redraws the whole knob; never skipped.
   void OnPaint(wxPaintEvent& event);
   // Paints through the port's own buffer (GTK) or one of the knob's.
@@ -507,8 +480,7 @@ class Knob : public wxControl {
   void OnSize(wxSizeEvent& event);
   // Left press inside the circle starts or re-anchors a drag; release ends it.
   void OnMouse(wxMouseEvent& event);
-  // While dragging, turns by the swept angle (or the vertical travel) and
-  // repaints at once.
+  // While dragging, turns where the model says the motion takes it.
   void OnMouseMove(wxMouseEvent& event);
   // Turns to the default value, if there is one.
   void OnDoubleClick(wxMouseEvent& event);
@@ -564,19 +536,21 @@ class Knob : public wxControl {
   // An assistive client's setting: value `v` brought into the range and
   // onto the nearest detent, as an edit of its own.
   void TurnTo(double v);
+  // A key's action, as an edit of its own that shows the tip for a while.
+  void Act(KnobAction action, bool shift);
 
-  // The one road of every user's change: moves angle and value together,
-  // queues the event through Store and repaints at once; without
-  // `at_once` (an assistive client's setting) it leaves the repaint of what
-  // changed to the toolkit's next pass.
+  // The one road of every user's change: moves the model to `p`, announces
+  // the value and repaints at once; without `at_once` (an assistive
+  // client's setting) it leaves the repaint of what changed to the
+  // toolkit's next pass.
   void Apply(const knob_geometry::Position& p, bool at_once = true);
   // Apply unless the knob already stands at `p`; tells whether it moved.
   bool Go(const knob_geometry::Position& p, bool at_once = true);
   // Go as an edit of its own, between myEVT_KNOB_BEGIN and myEVT_KNOB_END
   // (within a drag, as part of the drag's edit).
   bool Gesture(const knob_geometry::Position& p, bool at_once = true);
-  // Stores the value, tells assistive technology and queues the update.
-  void Store(double v);
+  // Tells assistive technology of the value and queues the update.
+  void Announce();
   // Invalidates what the art says changed since `before` (nothing when
   // nothing on the screen did), for the toolkit's next pass to paint.
   void RefreshChange(const KnobPaint& before);
@@ -584,36 +558,11 @@ class Knob : public wxControl {
   // text, if the art shows it) as the knob now stands: the paint after a
   // change of the value alone, without describing the knob again.
   KnobPaint Moved(const KnobPaint& before) const;
-  // Where the indicator stands along the arc, 0 to 1.
-  double Part() const;
   // GetPaint as the art is handed it: the value's text only if the art
   // shows it (KnobArt::UsesValueText).
   KnobPaint PaintForArt() const;
   // Queues an event of `type` with the knob's id.
   void Post(wxEventType type);
-  // Where the knob stands for value `v`.
-  knob_geometry::Position At(double v) const;
-  // Where `count` steps (pages) from the current value take the knob,
-  // Shift's `fine` factor taken, on the detents; across the seam when it
-  // wraps.
-  knob_geometry::Position StepTo(double count, bool page, double fine) const;
-  // The sweep as the geometry takes it.
-  knob_geometry::Arc GetArc() const { return {min_angle, max_angle}; }
-  // Whether the knob standing at `p` would differ from how it stands.
-  bool Changes(const knob_geometry::Position& p) const;
-  // Whether the ends meet: wrap on and a range it can wrap.
-  bool Wraps() const;
-  // A crossing that lands exactly on the end it crossed to is that end
-  // reached from this side, not a crossing.
-  knob_geometry::Position Canonical(knob_geometry::Position p) const;
-  // A user's target `target` on the detents, at least one from the value in
-  // the direction of the target; the target itself without detents.
-  double Detent(double target) const;
-  // The detent nearest to `v`; `v` itself without detents.
-  double Nearest(double v) const;
-  void SetMap(const knob_geometry::ValueMap& map);
-  // The factor of a turn made with Shift held or not.
-  double Fine(bool shift) const;
 
   // Shows the value tip, or brings it up to date, if it is enabled; one
   // shown with `linger` hides kTipLingerMs later, one without it stays.
@@ -636,50 +585,19 @@ class Knob : public wxControl {
   void ListenForClicks(bool listen);
   void OnEditorKey(wxKeyEvent& event);
   void OnEditorFocusLost(wxFocusEvent& event);
-  // The value a typed text stands for, in the range and on the detents.
-  std::optional<double> TypedValue(const wxString& text) const;
+  // Where a typed text takes the knob: in the range and on the detents.
+  std::optional<knob_geometry::Position> TypedValue(const wxString& text) const;
 
-  std::unique_ptr<DragState> drag;
+  // The value, the range and the rules every input takes.
+  KnobModel model;
   int knob_radius = 0;
   std::vector<std::vector<int>> scale_lines;
   // Defined even when Create fails, so the setters stay harmless.
   int scale_division = 10;
   int centre_x = 0;
   int centre_y = 0;
-  double value = 0.0;
-  double min_value = 0.0;
-  double max_value = 0.0;
-  double angle = knob_geometry::kMinAngle;
-  double min_angle = knob_geometry::kMinAngle;
-  double max_angle = knob_geometry::kMaxAngle;
-
-  // Where the drag started, for Escape, with the turns at that moment.
-  knob_geometry::Position press{knob_geometry::kMinAngle, 0.0};
-  long press_turns = 0;
-  bool wrap = false;
-  long turns = 0;
-  int drag_sensitivity = knob_geometry::kVerticalTravel;
-  // Wheel rotation not yet turned into whole notches.
-  long long wheel = 0;
-  double step_size = 0.0;
-  double page_size = 0.0;
-  // True once SetStep was called: steps are value units under every map.
-  bool steps_in_value_units = false;
-  knob_geometry::ValueMap value_map;
-  double interval = 0.0;
-  // The angle a drag has turned to, ahead of the detent it shows, and the
-  // angle the drag last showed: when the knob stands elsewhere, something
-  // else moved it and the drag goes on from there.
-  double drag_angle = knob_geometry::kMinAngle;
-  double drag_shown = knob_geometry::kMinAngle;
-  // The turns the drag's own angle has made, ahead of those shown.
-  long drag_turns = 0;
-  long drag_shown_turns = 0;
-  std::optional<double> default_value;
-  DragMode drag_mode = DragMode::Circular;
   bool keyboard_enabled = false;
   bool wheel_enabled = false;
-  bool fine_enabled = false;
   // True while the toolkit makes the window (see AcceptsFocusFromKeyboard).
   bool creating = false;
   wxColour disc_colour;

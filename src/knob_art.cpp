@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 
+// The knob only as the window its label lines are measured in.
 #include "knob.h"
 #include "knob_geometry.h"
 
@@ -36,6 +37,18 @@ constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 // The gap between label lines, and above the first.
 int LineGap(int line_height) { return std::max(1, line_height / 4); }
+
+// The whole of the DC in the logical coordinates that the drawing takes,
+// whatever its scale and origin: what a size test compares with.
+knob_geometry::Box LogicalArea(const wxDC& dc) {
+  const wxSize size = dc.GetSize();
+  const wxCoord x0 = dc.DeviceToLogicalX(0);
+  const wxCoord x1 = dc.DeviceToLogicalX(size.x);
+  const wxCoord y0 = dc.DeviceToLogicalY(0);
+  const wxCoord y1 = dc.DeviceToLogicalY(size.y);
+  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0),
+          std::abs(y1 - y0)};
+}
 
 // Part `t` of the way from colour `a` to colour `b`.
 wxColour Mix(const wxColour& a, const wxColour& b, double t) {
@@ -155,17 +168,17 @@ wxRect KnobArt::ValueLabelBox(const KnobPaint& paint, int square) {
 }
 
 void KnobArt::DrawCircleIn(wxDC& dc, int x, int y, int diameter) {
-  const wxSize area = dc.GetSize();
-  const knob_geometry::Box all{0, 0, area.x, area.y};
+  const knob_geometry::Box all = LogicalArea(dc);
   const int radius = diameter / 2;
-  if (radius > 4 * std::max(area.x, area.y) && area.x > 0 && area.y > 0) {
+  if (radius > 4LL * std::max(all.width, all.height) && all.width > 0 &&
+      all.height > 0) {
     const int cx = x + radius;
     const int cy = y + radius;
     if (!knob_geometry::RingMeetsBox(cx, cy, 0, radius, all)) return;
     if (!knob_geometry::RingMeetsBox(cx, cy, radius - 2.0, radius + 2.0, all)) {
       const wxPen pen = dc.GetPen();
       dc.SetPen(*wxTRANSPARENT_PEN);
-      dc.DrawRectangle(0, 0, area.x, area.y);
+      dc.DrawRectangle(all.x, all.y, all.width, all.height);
       dc.SetPen(pen);
       return;
     }
@@ -281,6 +294,36 @@ struct KnobClassicArt::Kept {
   double device_scale = 1;
 #endif
 };
+
+void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
+              const std::vector<std::vector<int>>& scale_lines) {
+  using knob_geometry::Box;
+  const Box dot =
+      knob_geometry::IndicatorBox(centre_x, centre_y, radius, angle);
+  const Box circle = knob_geometry::CircleBox(centre_x, centre_y, radius);
+  KnobArt::DrawCircleIn(dc, circle.x, circle.y, circle.width);
+  for (const std::vector<int>& line : scale_lines)
+    dc.DrawLine(line[0], line[1], line[2], line[3]);
+  // Drawn last, over the disc that covered the previous dot.
+  KnobArt::DrawCircleIn(dc, dot.x, dot.y, dot.width);
+}
+
+void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
+                   const wxColour& colour) {
+  // In the gap between the disc (1 radius) and the ticks (from 1.1 radii):
+  // a window's native focus rectangle would run into the ends of the side
+  // ticks, which come within 0.05 radii of the edge of a best-size window.
+  const int width = std::max(1, radius / 30);
+  const int ring = radius + radius / 20;
+  // A ring wholly outside the DC (a knob far larger than its window) is
+  // not drawn: a wide pen's circle costs GDI its whole area.
+  if (!knob_geometry::RingMeetsBox(centre_x, centre_y, ring - width,
+                                   ring + width, LogicalArea(dc)))
+    return;
+  dc.SetPen(wxPen(colour, width));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawCircle(centre_x, centre_y, ring);
+}
 
 void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // A knob given no colours draws with the DC's own pen and brush.

@@ -156,6 +156,19 @@ class KnobArt {
   static double Contrast(const wxColour& a, const wxColour& b);
 };
 
+// The classic art's drawing, public for programs that draw a knob
+// themselves. DrawKnob draws on any DC, whatever its scale and origin,
+// with the DC's current pen and brush (a paint DC starts with a black
+// one-pixel pen and a white brush): the outer circle, one line per entry of
+// `scale_lines` in order, then the indicator dot.
+void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
+              const std::vector<std::vector<int>>& scale_lines);
+
+// Draws the keyboard focus indicator: a ring of `colour` in the gap between
+// the disc and its ticks, 1.05 radii from the centre.
+void DrawFocusRing(wxDC& dc, int centre_x, int centre_y, int radius,
+                   const wxColour& colour);
+
 // Today's knob: a disc with an outline, a ring of ticks and a dot, drawn
 // with the DC's own pen and brush unless the program set colours; a focus
 // ring while focused; grey ink while disabled. In a dark theme what stands

@@ -47,7 +47,7 @@ void Knob::EnableTextEntry(bool enable) {
 
 bool Knob::OpenEditor() {
   if (!text_entry_enabled || !GetHandle() || !IsEnabled() ||
-      !IsShownOnScreen() || !(min_value <= max_value))
+      !IsShownOnScreen() || !model.HasRange())
     return false;
   if (editing) return true;
   // The text replaces the drag that a double-click's press began.
@@ -81,7 +81,7 @@ bool Knob::OpenEditor() {
 
 void Knob::CloseEditor(bool take, bool keep_bad) {
   if (!editing) return;
-  std::optional<double> typed;
+  std::optional<knob_geometry::Position> typed;
   // The text as it was opened is the value as it stands, rounded to the
   // format: taking it back would move the knob though nothing was typed.
   if (take && editor->IsModified()) {
@@ -107,10 +107,11 @@ void Knob::CloseEditor(bool take, bool keep_bad) {
       focus_before->SetFocus();
   }
   editor->Hide();
-  if (typed) Gesture(At(*typed));
+  if (typed) Gesture(*typed);
 }
 
-std::optional<double> Knob::TypedValue(const wxString& text) const {
+std::optional<knob_geometry::Position> Knob::TypedValue(
+    const wxString& text) const {
   const std::string typed = text.utf8_string();
   const std::string format = value_format.utf8_string();
   // The C library's decimal point (the one GetValueText prints), then the
@@ -123,10 +124,7 @@ std::optional<double> Knob::TypedValue(const wxString& text) const {
   for (const std::string& point : points) {
     const std::optional<double> v =
         knob_geometry::ParseValue(typed, format, point);
-    if (!v) continue;
-    // Without detents the snap leaves the value as it is.
-    return knob_geometry::SnapToDetent(std::clamp(*v, min_value, max_value),
-                                       interval, min_value, max_value);
+    if (v) return model.Setting(*v);
   }
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 // The value tip: a popup beside the knob that shows its value while the
 // user turns it.
+#include "knob_tip.h"
+
 #include <wx/display.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -10,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "knob.h"
 
@@ -34,6 +37,44 @@ wxRect TipArea(wxWindow* knob) {
 }
 
 }  // namespace
+
+namespace knob_geometry {
+
+Box TipBox(const Box& disc, int width, int height, const Box& screen, int gap) {
+  // In 64 bits: a disc near the largest radius puts its sides far out.
+  using Wide = long long;
+  const auto box = [](Wide x, Wide y, Wide w, Wide h) {
+    constexpr Wide kLow = std::numeric_limits<int>::min();
+    constexpr Wide kHigh = std::numeric_limits<int>::max();
+    return Box{static_cast<int>(std::clamp(x, kLow, kHigh)),
+               static_cast<int>(std::clamp(y, kLow, kHigh)),
+               static_cast<int>(std::clamp(w, Wide{0}, kHigh)),
+               static_cast<int>(std::clamp(h, Wide{0}, kHigh))};
+  };
+  const Wide w = std::max(width, 0);
+  const Wide h = std::max(height, 0);
+  const Wide middle_x = Wide{disc.x} + disc.width / 2;
+  const Wide middle_y = Wide{disc.y} + disc.height / 2;
+  const Wide places[4][2] = {
+      {Wide{disc.x} + disc.width + gap, middle_y - h / 2},
+      {Wide{disc.x} - gap - w, middle_y - h / 2},
+      {middle_x - w / 2, Wide{disc.y} - gap - h},
+      {middle_x - w / 2, Wide{disc.y} + disc.height + gap},
+  };
+  const Wide left = screen.x;
+  const Wide top = screen.y;
+  const Wide right = left + screen.width;
+  const Wide bottom = top + screen.height;
+  for (const auto& place : places)
+    if (place[0] >= left && place[0] + w <= right && place[1] >= top &&
+        place[1] + h <= bottom)
+      return box(place[0], place[1], w, h);
+  const Wide x = std::clamp(places[0][0], left, std::max(left, right - w));
+  const Wide y = std::clamp(places[0][1], top, std::max(top, bottom - h));
+  return box(x, y, w, h);
+}
+
+}  // namespace knob_geometry
 
 void Knob::EnableValueTip(bool enable) {
   tip_enabled = enable;

@@ -407,7 +407,13 @@ TEST_F(KnobScreenFaults, TheToolkitsTooltipWaitsForTheDragToEnd) {
   }
   EXPECT_FALSE(gui_test::WaitFor(gui_test::ToolTipShown, 2500))
       << "a tooltip during the drag";
+#ifdef __WXGTK__
+  // GTK's tooltip is taken away while wx keeps its text.
   EXPECT_EQ(knob->GetToolTipText(), "Volume");
+#else
+  // Elsewhere the text is what keeps the tooltip away.
+  EXPECT_EQ(knob->GetToolTipText(), "");
+#endif
   sim.MouseUp();
   ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsDragging(); }));
   // Afterwards, resting over the knob shows it again.
@@ -457,6 +463,10 @@ TEST_F(KnobScreenFaults, TheArcArtsFocusRingReadsAgainstTheAccent) {
 // The track, drawn once into a kept picture, has edges as smooth as a
 // perfectly antialiased circle's, in every colour.
 TEST_F(KnobScreenFaults, TheArcArtsTrackHasSmoothEdges) {
+#ifndef __WXGTK__
+  // GDI draws the track and the value arc alike, without antialiasing.
+  GTEST_SKIP() << "antialiasing is cairo's";
+#endif
   Knob* knob = Make(60, 0, wxSize(168, 168));
   knob->SetArtProvider(new KnobArcArt);
   for (const wxColour& accent : {wxColour(), wxColour(0, 90, 200)}) {

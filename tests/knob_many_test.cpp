@@ -313,8 +313,13 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
              k->Refresh();
            }},
           {"sweep", [](Knob* k) { k->SetArc(M_PI / 4, 7 * M_PI / 4); }},
+          // A new background shows at the next whole repaint, as wx asks
+          // of a program (GTK repaints by itself, Windows does not).
           {"background",
-           [](Knob* k) { k->SetBackgroundColour(wxColour(200, 220, 200)); }},
+           [](Knob* k) {
+             k->SetBackgroundColour(wxColour(200, 220, 200));
+             k->Refresh();
+           }},
       };
   for (const Kind& look : looks) {
     for (long style : {0L, static_cast<long>(KNOB_VALUE_LABEL)}) {

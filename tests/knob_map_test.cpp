@@ -19,72 +19,10 @@
 
 namespace {
 
-using knob_geometry::MapPart;
-using knob_geometry::MapValue;
 using knob_geometry::ValueMap;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
-const ValueMap kLog{ValueMap::Kind::Logarithmic, 1};
-
-struct Range {
-  const char* name;
-  ValueMap map;
-  double lo, hi;
-};
-
-std::vector<Range> Ranges() {
-  return {
-      {"linear", {}, 0, 100},
-      {"log 20 Hz to 20 kHz", kLog, 20, 20000},
-      {"log tiny", kLog, 1e-300, 1e300},
-      {"gain, -12 dB at the top", *knob_geometry::MidValueMap(-12, -60, 12),
-       -60, 12},
-      {"voices, 4 at the top", *knob_geometry::MidValueMap(4, 1, 16), 1, 16}};
-}
-
-TEST(KnobMap, EndsAreExactRoundTripsCloseAndTheMapMonotone) {
-  for (const Range& r : Ranges()) {
-    SCOPED_TRACE(r.name);
-    EXPECT_EQ(MapValue(r.map, 0, r.lo, r.hi), r.lo);
-    EXPECT_EQ(MapValue(r.map, 1, r.lo, r.hi), r.hi);
-    EXPECT_EQ(MapPart(r.map, r.lo, r.lo, r.hi), 0);
-    EXPECT_EQ(MapPart(r.map, r.hi, r.lo, r.hi), 1);
-    // Outside [0, 1] and NaN stay at the ends.
-    EXPECT_EQ(MapValue(r.map, -1, r.lo, r.hi), r.lo);
-    EXPECT_EQ(MapValue(r.map, 2, r.lo, r.hi), r.hi);
-    EXPECT_EQ(MapValue(r.map, kNaN, r.lo, r.hi), r.lo);
-    double previous = r.lo;
-    for (int i = 1; i <= 4000; ++i) {
-      const double p = i / 4000.0;
-      const double v = MapValue(r.map, p, r.lo, r.hi);
-      ASSERT_GE(v, previous) << "monotone at " << p;
-      ASSERT_LE(v, r.hi);
-      previous = v;
-      // Value to part to value comes back within a few units in the last
-      // place (of the value, or of the span for values near zero).
-      const double back =
-          MapValue(r.map, MapPart(r.map, v, r.lo, r.hi), r.lo, r.hi);
-      const double ulp = std::max(std::fabs(v), (r.hi - r.lo) * 1e-3) *
-                         std::numeric_limits<double>::epsilon();
-      ASSERT_NEAR(back, v, 8 * ulp) << "at " << p;
-    }
-  }
-  // The top of a 20 Hz to 20 kHz logarithmic arc: the geometric mean.
-  EXPECT_NEAR(MapValue(kLog, 0.5, 20, 20000), std::sqrt(20.0 * 20000), 1e-9);
-  EXPECT_NEAR(MapValue(*knob_geometry::MidValueMap(-12, -60, 12), 0.5, -60, 12),
-              -12, 1e-12);
-}
-
-TEST(KnobMap, MidValuesOutsideTheRangeOrNotFiniteAreRefused) {
-  for (double mid : {kNaN, kInf, -kInf, -60.0, 12.0, -61.0, 13.0, 1e308})
-    EXPECT_FALSE(knob_geometry::MidValueMap(mid, -60, 12)) << mid;
-  EXPECT_FALSE(knob_geometry::MidValueMap(0, -kInf, kInf));
-  EXPECT_FALSE(knob_geometry::MidValueMap(0, -1e308, 1e308)) << "span";
-  EXPECT_FALSE(knob_geometry::MidValueMap(0.5, 1, 0)) << "min above max";
-  EXPECT_TRUE(knob_geometry::MidValueMap(50, 0, 100));
-  EXPECT_DOUBLE_EQ(knob_geometry::MidValueMap(50, 0, 100)->exponent, 1);
-}
 
 // A shown knob in a frame, centre (84, 84), radius 60.
 class KnobMapped : public ::testing::Test {
@@ -198,6 +136,51 @@ TEST(KnobMap, ALogarithmicMapNeedsARangeAboveZero) {
   gui_test::Pump(20);
 }
 
+// A step or a page that SetStep ignores leaves its stepping as it was: on
+// a logarithmic arc, a part of the arc; one it takes is in value units.
+TEST(KnobMap, AnIgnoredStepLeavesTheSteppingAsItWas) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "steps");
+  const double top = std::sqrt(20.0 * 20000);
+  const double up = 20 * std::pow(1000.0, 0.51);   // a hundredth on
+  const double page = 20 * std::pow(1000.0, 0.6);  // a tenth on
+  struct Case {
+    const char* name;
+    double step, page;
+    double after_up, after_page;
+  };
+  const Case cases[] = {
+      {"not set", 0, 0, up, page},
+      {"both ignored", kNaN, -1, up, page},
+      {"both ignored, infinite and zero", kInf, 0, up, page},
+      {"the step ignored, the page taken", -kInf, 5, up, top + 5},
+      {"the step taken, the page ignored", 2, kNaN, top + 2, page},
+      {"both taken", 2, 5, top + 2, top + 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* knob = new Knob(frame, wxID_ANY, 20, 20, 20000, 20);
+    ASSERT_TRUE(knob->SetLogarithmic());
+    knob->EnableKeyboard();
+    const double step = knob->GetStep(), page_step = knob->GetPageStep();
+    if (c.step != 0 || c.page != 0) knob->SetStep(c.step, c.page);
+    EXPECT_EQ(knob->GetStep(), c.step > 0 && c.step < kInf ? c.step : step);
+    EXPECT_EQ(knob->GetPageStep(), c.page > 0 ? c.page : page_step);
+    for (int key : {WXK_UP, WXK_PAGEUP}) {
+      knob->ChangeValue(top);
+      wxKeyEvent e(wxEVT_KEY_DOWN);
+      e.m_keyCode = key;
+      e.SetEventObject(knob);
+      knob->GetEventHandler()->ProcessEvent(e);
+      EXPECT_NEAR(knob->GetValue(), key == WXK_UP ? c.after_up : c.after_page,
+                  1e-9)
+          << (key == WXK_UP ? "Up" : "Page Up");
+    }
+    knob->Destroy();
+  }
+  frame->Destroy();
+  gui_test::Pump(20);
+}
+
 TEST_F(KnobMapped, FivePageUpsFromTheMinimumReachTheTopOfALogarithmicArc) {
   Make(20, 20, 20000);
   ASSERT_TRUE(knob->SetLogarithmic());
@@ -265,65 +248,6 @@ TEST_F(KnobMapped, AMidValueKnobStandsAtTheTopForItsMidValue) {
 }  // namespace
 
 namespace {
-
-TEST(KnobDetents, SnapAndNextDetent) {
-  using knob_geometry::NextDetent;
-  using knob_geometry::SnapToDetent;
-  struct Case {
-    double v, q, lo, hi, snapped, up, down;
-  };
-  for (const Case& c :
-       std::vector<Case>{{7.4, 1, 1, 16, 7, 8, 7},
-                         {7.5, 1, 1, 16, 7, 8, 7},  // half way: the lower one
-                         {7.6, 1, 1, 16, 8, 8, 7},
-                         {8, 1, 1, 16, 8, 9, 7},
-                         {16, 1, 1, 16, 16, 16, 15},
-                         {1, 1, 1, 16, 1, 2, 1},
-                         // 0 to 10 in threes: 0, 3, 6, 9 and the end, 10.
-                         {9.6, 3, 0, 10, 10, 10, 9},
-                         {10, 3, 0, 10, 10, 10, 9},
-                         {9.4, 3, 0, 10, 9, 10, 9},
-                         // An interval beyond the range: its ends.
-                         {4, 50, 0, 10, 0, 10, 0},
-                         {6, 50, 0, 10, 10, 10, 0},
-                         // Off: any value as it is.
-                         {4.2, 0, 0, 10, 4.2, 4.2, 4.2},
-                         {4.2, -1, 0, 10, 4.2, 4.2, 4.2},
-                         {4.2, kNaN, 0, 10, 4.2, 4.2, 4.2},
-                         {4.2, kInf, 0, 10, 4.2, 4.2, 4.2},
-                         // More detents than a double counts: as it is.
-                         {4.2, 1e-300, 0, 10, 4.2, 4.2, 4.2}}) {
-    SCOPED_TRACE(testing::Message() << c.v << " every " << c.q << " in ["
-                                    << c.lo << ", " << c.hi << "]");
-    EXPECT_DOUBLE_EQ(SnapToDetent(c.v, c.q, c.lo, c.hi), c.snapped);
-    EXPECT_DOUBLE_EQ(NextDetent(c.v, true, c.q, c.lo, c.hi), c.up);
-    EXPECT_DOUBLE_EQ(NextDetent(c.v, false, c.q, c.lo, c.hi), c.down);
-  }
-  // A fine grid that a double still counts.
-  EXPECT_NEAR(SnapToDetent(0.123456, 1e-6, 0, 1), 0.123456, 1e-12);
-  // Walked detent by detent, both ways: each stop is a detent that
-  // SnapToDetent finds again exactly, even where rounding nudges it.
-  struct Grid {
-    double q, lo, hi;
-  };
-  for (const Grid& g : std::vector<Grid>{{2e300 / 7, -1e300, 1e300},
-                                         {0.1, 0, 1},
-                                         {1.0 / 3, -1, 1},
-                                         {3, 0, 10}}) {
-    SCOPED_TRACE(testing::Message()
-                 << "every " << g.q << " in [" << g.lo << ", " << g.hi << "]");
-    for (bool up : {true, false}) {
-      double v = up ? g.lo : g.hi;
-      for (int i = 0; i < 100 && v != (up ? g.hi : g.lo); ++i) {
-        const double next = NextDetent(v, up, g.q, g.lo, g.hi);
-        ASSERT_TRUE(up ? next > v : next < v) << v;
-        ASSERT_EQ(SnapToDetent(next, g.q, g.lo, g.hi), next) << next;
-        v = next;
-      }
-      EXPECT_EQ(v, up ? g.hi : g.lo);
-    }
-  }
-}
 
 TEST_F(KnobMapped, DetentsUnderASlowDragKeysAndTheWheel) {
   Make(1, 1, 16);

@@ -93,6 +93,66 @@ TEST(KnobDrawing, DotStaysInsideTheCircleAtEveryAngle) {
   }
 }
 
+// The disc and the focus ring on a DC whose logical coordinates are not its
+// pixels: a user scale, or a device origin far from the drawing. On a
+// 100 x 100 bitmap cleared black, a knob of radius 450 drawn with a white
+// brush fills the disc's pixels, and its focus ring crosses the bitmap.
+TEST(KnobDrawing, DiscAndFocusRingShowOnAScaledOrMovedDC) {
+  struct Case {
+    const char* name;
+    double scale;
+    wxPoint origin;  // the device origin
+    wxPoint disc;    // the disc's centre, logical
+    int spread;      // device pixels between the disc's samples
+    wxPoint ring;    // the focus ring's centre, logical
+  };
+  const Case cases[] = {
+      // The disc stands 45 pixels wide around (50, 50), the ring 47 out.
+      {"user scale 0.1", 0.1, {0, 0}, {500, 500}, 12, {500, 500}},
+      // The disc covers the bitmap; the ring passes through its middle.
+      {"device origin at -3000, -3000",
+       1,
+       {-3000, -3000},
+       {3050, 3050},
+       22,
+       {3050, 3050 + 472}},
+  };
+  const auto draw = [](const Case& c, wxBitmap& bitmap, auto paint) {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    dc.SetUserScale(c.scale, c.scale);
+    dc.SetDeviceOrigin(c.origin.x, c.origin.y);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    paint(dc);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wxBitmap bitmap(100, 100, 24);
+    draw(c, bitmap, [&](wxDC& dc) {
+      DrawKnob(dc, c.disc.x, c.disc.y, 450, knob_geometry::kMinAngle, {});
+    });
+    wxImage image = bitmap.ConvertToImage();
+    const int mx = static_cast<int>(c.disc.x * c.scale) + c.origin.x;
+    const int my = static_cast<int>(c.disc.y * c.scale) + c.origin.y;
+    int white = 0;
+    for (int i = -2; i <= 2; ++i)
+      for (int j = -2; j <= 2; ++j)
+        white += image.GetRed(mx + i * c.spread, my + j * c.spread) > 200;
+    EXPECT_EQ(white, 25) << "of 25 points in the disc";
+
+    draw(c, bitmap,
+         [&](wxDC& dc) { DrawFocusRing(dc, c.ring.x, c.ring.y, 450, *wxRED); });
+    image = bitmap.ConvertToImage();
+    int red = 0;
+    for (int x = 0; x < 100; ++x)
+      for (int y = 0; y < 100; ++y)
+        red += image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60;
+    EXPECT_GT(red, 60) << "pixels of the ring";
+  }
+}
+
 // A shown knob of 168 x 168 with radius 60 and its centre at (84, 84).
 class KnobPixels : public ::testing::Test {
  protected:

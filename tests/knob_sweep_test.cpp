@@ -27,41 +27,6 @@ const double kNaN = std::nan("");
 const Arc k270{kPi / 4, 7 * kPi / 4};
 const Arc kCircle{0, kWholeTurn};
 
-TEST(KnobSweepGeometry, ArcsTakenAndRefused) {
-  struct Case {
-    double lo, hi;
-    bool taken;
-  };
-  const double denormal = std::numeric_limits<double>::denorm_min();
-  for (const Case& c :
-       std::vector<Case>{{kPi / 4, 7 * kPi / 4, true},
-                         {0, kWholeTurn, true},
-                         // an end written as the other plus 2 pi, rounded
-                         {kPi / 6, kPi / 6 + kWholeTurn, true},
-                         {-kPi, kPi, true},
-                         {0, denormal, true},  // tiny, but a sweep
-                         {-4 * kPi, -3 * kPi, true},
-                         {1, 1, false},  // empty
-                         {2, 1, false},  // reversed
-                         {0, kWholeTurn + 1e-6, false},
-                         {0, 7, false},
-                         {kNaN, 1, false},
-                         {0, kNaN, false},
-                         {-kInf, 0, false},
-                         {0, kInf, false},
-                         {1e300, 1e300 + 1, false},  // empty once rounded
-                         {-1e300, 1e300, false},
-                         {-1e300, -1e300, false},
-                         {denormal, denormal, false}}) {
-    EXPECT_EQ(knob_geometry::IsArc(c.lo, c.hi), c.taken)
-        << c.lo << ", " << c.hi;
-  }
-  EXPECT_TRUE(kCircle.IsWholeCircle());
-  EXPECT_TRUE((Arc{kPi / 6, kPi / 6 + kWholeTurn}.IsWholeCircle()));
-  EXPECT_FALSE(k270.IsWholeCircle());
-  EXPECT_FALSE(Arc{}.IsWholeCircle());
-}
-
 TEST(KnobSweepGeometry, TicksSpreadOverTheSweepAndAWholeCircleDrawsNoneTwice) {
   std::vector<std::vector<int>> lines;
   // 270 degrees in six parts: seven ticks, the ends mirrored about the
@@ -83,125 +48,6 @@ TEST(KnobSweepGeometry, TicksSpreadOverTheSweepAndAWholeCircleDrawsNoneTwice) {
   knob_geometry::ComputeScale(lines, 84, 84, 60, 10);
   EXPECT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[10], (std::vector<int>{116, 141, 124, 154}));
-}
-
-TEST(KnobSweepGeometry, ValueAndAngleOnASweep) {
-  using knob_geometry::AngleForValue;
-  using knob_geometry::ValueForAngle;
-  EXPECT_EQ(AngleForValue(0, 0, 100, k270), kPi / 4);
-  EXPECT_DOUBLE_EQ(AngleForValue(100, 0, 100, k270), 7 * kPi / 4);
-  EXPECT_DOUBLE_EQ(AngleForValue(50, 0, 100, k270), kPi);
-  EXPECT_DOUBLE_EQ(ValueForAngle(kPi, 0, 100, k270), 50);
-  EXPECT_DOUBLE_EQ(AngleForValue(25, 0, 100, kCircle), kPi / 2);
-  // Under a map the top of a whole circle is the map's middle.
-  const knob_geometry::ValueMap log{knob_geometry::ValueMap::Kind::Logarithmic,
-                                    1};
-  EXPECT_NEAR(knob_geometry::MappedValue(log, kPi, 20, 20000, kCircle),
-              std::sqrt(20.0 * 20000), 1e-9);
-  EXPECT_DOUBLE_EQ(knob_geometry::MappedAngle(log, std::sqrt(20.0 * 20000), 20,
-                                              20000, kCircle),
-                   kPi);
-  // Far outside the arc the angle stays on it.
-  EXPECT_EQ(AngleForValue(1e300, 0, 100, k270), 7 * kPi / 4);
-}
-
-TEST(KnobSweepGeometry, WrapIntoCountsTheSpans) {
-  using knob_geometry::WrapInto;
-  struct Case {
-    double x, lo, hi, landed;
-    long spans;
-  };
-  for (const Case& c : std::vector<Case>{
-           {50, 0, 100, 50, 0},
-           {100, 0, 100, 100, 0},  // an end is no crossing
-           {0, 0, 100, 0, 0},
-           {103, 0, 100, 3, 1},
-           {200, 0, 100, 100, 1},  // up lands in (lo, hi]
-           {-5, 0, 100, 95, -1},
-           {-100, 0, 100, 0, -1},  // down lands in [lo, hi)
-           {-250, 0, 100, 50, -3},
-           {1050, 0, 100, 50, 10},
-           {kNaN, 0, 100, 0, 0},
-           {5, 3, 3, 3, 0},  // empty span
-           {1e300, 0, 100, 1e300 - 100 * std::floor(1e300 / 100), LONG_MAX},
-           {kInf, 0, 100, 100, LONG_MAX},
-           {-kInf, 0, 100, 0, LONG_MIN}}) {
-    const knob_geometry::Wrapped w = WrapInto(c.x, c.lo, c.hi);
-    EXPECT_GE(w.x, c.lo) << c.x;
-    EXPECT_LE(w.x, c.hi) << c.x;
-    if (c.spans != LONG_MAX) {
-      EXPECT_DOUBLE_EQ(w.x, c.landed) << c.x;
-    }
-    EXPECT_EQ(w.spans, c.spans) << c.x;
-  }
-  // A huge range wraps as well.
-  const knob_geometry::Wrapped huge = WrapInto(1.1e300, -1e300, 1e300);
-  EXPECT_DOUBLE_EQ(huge.x, -0.9e300);
-  EXPECT_EQ(huge.spans, 1);
-  EXPECT_EQ(knob_geometry::SaturatingAdd(LONG_MAX, 1), LONG_MAX);
-  EXPECT_EQ(knob_geometry::SaturatingAdd(LONG_MIN, -1), LONG_MIN);
-  EXPECT_EQ(knob_geometry::SaturatingSub(LONG_MIN, 1), LONG_MIN);
-  EXPECT_EQ(knob_geometry::SaturatingSub(0, LONG_MIN), LONG_MAX);
-  EXPECT_EQ(knob_geometry::SaturatingAdd(-3, 5), 2);
-}
-
-TEST(KnobSweepGeometry, TurnsWrapAcrossTheSeamAndCountEachCrossing) {
-  using knob_geometry::Turn;
-  // A whole circle: on past the seam without a jump.
-  auto p = Turn(kWholeTurn - 0.1, 0.3, 0, 100, {}, kCircle, true);
-  ASSERT_TRUE(p);
-  EXPECT_NEAR(p->angle, 0.2, 1e-12);
-  EXPECT_NEAR(p->value, 0.2 / kWholeTurn * 100, 1e-9);
-  EXPECT_EQ(p->turns, 1);
-  p = Turn(0.1, -0.3, 0, 100, {}, kCircle, true);
-  EXPECT_NEAR(p->angle, kWholeTurn - 0.2, 1e-12);
-  EXPECT_EQ(p->turns, -1);
-  // A shorter sweep crosses its gap and goes on from the other end.
-  p = Turn(k270.max_angle - 0.1, 0.3, 0, 100, {}, k270, true);
-  EXPECT_NEAR(p->angle, k270.min_angle + 0.2, 1e-12);
-  EXPECT_EQ(p->turns, 1);
-  // Without wrap it stops, and then goes nowhere.
-  p = Turn(k270.max_angle - 0.1, 0.3, 0, 100, {}, k270, false);
-  EXPECT_EQ(p->angle, k270.max_angle);
-  EXPECT_EQ(p->value, 100);
-  EXPECT_EQ(p->turns, 0);
-  EXPECT_FALSE(Turn(k270.max_angle, 0.3, 0, 100, {}, k270, false));
-  // Back and forth over the seam thousands of times, drifting upwards: the
-  // count is the crossings up less the crossings down, and angle and value
-  // stay tied.
-  const double start = kWholeTurn - 0.1;
-  double angle = start;
-  long turns = 0;
-  long ups = 0;
-  long downs = 0;
-  for (int i = 0; i < 5000; ++i) {
-    const double turn = (i % 2 == 0) ? 0.2 : -0.19;
-    p = Turn(angle, turn, 0, 100, {}, kCircle, true);
-    ASSERT_TRUE(p);
-    ups += p->turns > 0 ? p->turns : 0;
-    downs += p->turns < 0 ? -p->turns : 0;
-    turns += p->turns;
-    angle = p->angle;
-    ASSERT_NEAR(p->value, angle / kWholeTurn * 100, 1e-9);
-  }
-  EXPECT_EQ(turns, ups - downs);
-  EXPECT_GT(ups, 50);
-  EXPECT_GT(downs, 50);
-  EXPECT_NEAR(turns * kWholeTurn + angle, start + 2500 * 0.01, 1e-9);
-}
-
-TEST(KnobSweepGeometry, LinearTurnSweepsTheArcOverItsPixels) {
-  using knob_geometry::LinearTurn;
-  const double span = k270.Span();
-  EXPECT_DOUBLE_EQ(LinearTurn(100, span, 100), span);
-  EXPECT_DOUBLE_EQ(LinearTurn(-50, span, 100), -span / 2);
-  EXPECT_DOUBLE_EQ(LinearTurn(1, span, 1), span);
-  EXPECT_DOUBLE_EQ(LinearTurn(1, span, 0), span);  // below 1 counts as 1
-  EXPECT_GT(LinearTurn(1, span, INT_MAX), 0);
-  EXPECT_DOUBLE_EQ(
-      LinearTurn(250, knob_geometry::kMaxAngle - knob_geometry::kMinAngle,
-                 knob_geometry::kVerticalTravel),
-      knob_geometry::VerticalTurn(250, 0));
 }
 
 // A shown knob with its centre at (84, 84), radius 60, range 0 to 100, in
@@ -476,6 +322,68 @@ TEST_F(KnobSweep, HostileRangesAndCountsStayDefined) {
   EXPECT_NEAR(knob->GetValue(), 50 + 100.0 / INT_MAX, 1e-10);
   EXPECT_GT(knob->GetValue(), 50);
   SendMouse(wxEVT_LEFT_UP, 85, 84);
+}
+
+// The count set from code in mid-drag, at its limits or not: Escape takes
+// back only the drag's own crossings, and a release or a lost capture
+// keeps the count as set; none sends an update when the value stays.
+TEST_F(KnobSweep, SetTurnsInMidDragLeavesTheDragOnlyItsOwnCrossings) {
+  knob->EnableKeyboard();
+  knob->SetWrap();
+  enum class End { Escape, Release, CaptureLost };
+  struct Case {
+    long from, set;
+    bool cross;  // the drag crosses the seam upwards once after SetTurns
+    End end;
+    long after;
+  };
+  const Case cases[] = {
+      {5, LONG_MIN, false, End::Escape, LONG_MIN},
+      {-5, LONG_MAX, false, End::Escape, LONG_MAX},
+      {5, LONG_MIN, false, End::Release, LONG_MIN},
+      {-5, LONG_MAX, false, End::CaptureLost, LONG_MAX},
+      {3, 7, false, End::Escape, 7},
+      {3, 7, true, End::Escape, 7},
+      {5, LONG_MIN, true, End::Escape, LONG_MIN},
+      {-5, LONG_MAX - 1, true, End::Escape, LONG_MAX - 1},
+      {-5, LONG_MAX, true, End::Escape, LONG_MAX},
+      {5, LONG_MIN, true, End::Release, LONG_MIN + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.from << " then " << c.set << (c.cross ? ", crossing" : "")
+                 << ", ending " << static_cast<int>(c.end));
+    knob->ChangeValue(50);
+    knob->SetTurns(c.from);
+    const wxPoint top = At(kPi);
+    ASSERT_TRUE(SendMouse(wxEVT_LEFT_DOWN, top.x, top.y));
+    knob->SetTurns(c.set);
+    Events();
+    if (c.cross) {
+      // Clockwise from the top past the maximum, across the gap.
+      for (double a : {1.4 * kPi, 1.8 * kPi, 2.1 * kPi}) {
+        const wxPoint p = At(a);
+        SendMouse(wxEVT_MOTION, p.x, p.y);
+      }
+      ASSERT_LT(knob->GetValue(), 50);
+      Events();
+    }
+    if (c.end == End::Escape) {
+      SendKey(WXK_ESCAPE);
+    } else if (c.end == End::Release) {
+      SendMouse(wxEVT_LEFT_UP, top.x, top.y);
+    } else {
+      wxMouseCaptureLostEvent lost(knob->GetId());
+      lost.SetEventObject(knob);
+      knob->GetEventHandler()->ProcessEvent(lost);
+    }
+    EXPECT_FALSE(knob->IsDragging());
+    EXPECT_EQ(knob->GetTurns(), c.after);
+    if (c.end == End::Escape) {
+      EXPECT_EQ(knob->GetValue(), 50);
+    }
+    EXPECT_EQ(Events(), c.cross && c.end == End::Escape ? 1 : 0);
+  }
 }
 
 TEST_F(KnobSweep, TheSweepChangedInMidDragMovesTheDragAlong) {

@@ -462,6 +462,58 @@ TEST(KnobXrcSweeps, SweepsWrapAndLinearDragsAreReadAndMalformedOnesReported) {
   gui_test::Pump(20);
 }
 
+// A step or a page that is no number is reported and leaves its stepping
+// as it was: a logarithmic knob still steps by parts of its arc.
+const char kBadSteps[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="steps">
+    <object class="Knob" name="bad-step">
+      <pos>0,0</pos><keyboard>1</keyboard>
+      <min>20</min><max>20000</max><value>632.4555320336759</value>
+      <mapping>log</mapping><step>abc</step>
+    </object>
+    <object class="Knob" name="bad-page">
+      <pos>200,0</pos><keyboard>1</keyboard>
+      <min>20</min><max>20000</max><value>632.4555320336759</value>
+      <mapping>log</mapping><step>2</step><page>abc</page>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcSteps, AStepThatIsNoNumberIsReportedAndChangesNothing) {
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, kBadSteps, "steps", wxSize(500, 300));
+  ASSERT_NE(panel, nullptr);
+  const auto press = [](Knob* knob, int code) {
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.SetEventObject(knob);
+    knob->GetEventHandler()->ProcessEvent(e);
+    return knob->GetValue();
+  };
+  const double top = std::sqrt(20.0 * 20000);
+  Knob* bad_step = XRCCTRL(*panel, "bad-step", Knob);
+  ASSERT_NE(bad_step, nullptr);
+  EXPECT_NEAR(press(bad_step, WXK_UP), 20 * std::pow(1000.0, 0.51), 1e-9)
+      << "a hundredth of the arc";
+  Knob* bad_page = XRCCTRL(*panel, "bad-page", Knob);
+  ASSERT_NE(bad_page, nullptr);
+  EXPECT_NEAR(press(bad_page, WXK_UP), top + 2, 1e-9) << "the step is taken";
+  bad_page->ChangeValue(top);
+  EXPECT_NEAR(press(bad_page, WXK_PAGEUP), 20 * std::pow(1000.0, 0.6), 1e-9)
+      << "a tenth of the arc";
+  // One report each, which claims no value was used.
+  ASSERT_EQ(resource.errors.size(), 2u);
+  EXPECT_EQ(resource.errors[0].rfind("bad-step step:", 0), 0u)
+      << resource.errors[0];
+  EXPECT_EQ(resource.errors[1].rfind("bad-page page:", 0), 0u)
+      << resource.errors[1];
+  for (const std::string& e : resource.errors)
+    EXPECT_EQ(e.find("used"), std::string::npos) << e;
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}
+
 }  // namespace
 
 namespace {

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Spec {
+struct Entry {
   const char* name;
   double min, max, saved;
   bool wrap;
@@ -27,7 +27,7 @@ struct Spec {
 
 // What the first run sets: exact doubles of every kind, an endless knob's
 // turns, and a knob whose range the second run shrinks.
-const Spec kSpecs[] = {
+const Entry kEntries[] = {
     {"gain", 0, 1, 0.123456789, false, 0},
     {"tiny", 0, 1, 1e-300, false, 0},
     {"zero", -1, 1, -0.0, false, 0},
@@ -51,7 +51,7 @@ class PersistApp : public wxApp {
     saving = argc > 1 && wxString(argv[1]) == "save";
     frame = new wxFrame(nullptr, wxID_ANY, "knob persist");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    for (const Spec& s : kSpecs) {
+    for (const Entry& s : kEntries) {
       // The second run's level knob has a smaller range than the stored
       // value.
       const double max =
@@ -71,11 +71,11 @@ class PersistApp : public wxApp {
     ProcessPendingEvents();
     updates = 0;
     for (size_t i = 0; i < knobs.size(); ++i)
-      restored += wxPersistentRegisterAndRestore(knobs[i], kSpecs[i].name);
+      restored += wxPersistentRegisterAndRestore(knobs[i], kEntries[i].name);
     if (saving) {
       for (size_t i = 0; i < knobs.size(); ++i) {
-        knobs[i]->ChangeValue(kSpecs[i].saved);
-        knobs[i]->SetTurns(kSpecs[i].turns);
+        knobs[i]->ChangeValue(kEntries[i].saved);
+        knobs[i]->SetTurns(kEntries[i].turns);
       }
     }
     frame->Show();
@@ -97,7 +97,7 @@ class PersistApp : public wxApp {
         std::fprintf(stderr, "persist_app: the key did not turn the knob\n");
       std::printf("restored %d updates %d\n", restored, saving ? 0 : updates);
       for (size_t i = 0; i < knobs.size(); ++i)
-        std::printf("%s %a %ld\n", kSpecs[i].name, knobs[i]->GetValue(),
+        std::printf("%s %a %ld\n", kEntries[i].name, knobs[i]->GetValue(),
                     knobs[i]->GetTurns());
       std::fflush(stdout);
       // Destroyed, the knobs save; the config is written at the exit.
