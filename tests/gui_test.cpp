@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,58 @@ void WaitOutDoubleClick(int ms) {
         return now - g_last_press > once && now - g_press_before > twice;
       },
       4 * ms + 3000);
+}
+
+void RealInput::MoveTo(int dx, int dy) {
+  sim.MouseMove(centre.x + dx, centre.y + dy);
+  Pump(60);
+}
+
+void RealInput::Type(int code, int modifiers) {
+  sim.Char(code, modifiers);
+  Pump(60);
+}
+
+::testing::AssertionResult RealInput::PressAt(
+    int dx, int dy, const std::function<bool()>& taken, int double_click_ms) {
+  MoveTo(dx, dy);
+  WaitOutDoubleClick(double_click_ms);
+  sim.MouseDown();
+  if (WaitFor(taken)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the press at (" << dx << ", " << dy << ") started nothing";
+}
+
+std::vector<int> FocusOrder(wxWindow* panel,
+                            const std::vector<wxWindow*>& stops, wxPoint empty,
+                            int tabs) {
+  const auto focused = [&] {
+    const auto it =
+        std::find(stops.begin(), stops.end(), wxWindow::FindFocus());
+    return it == stops.end() ? 0 : static_cast<int>(it - stops.begin()) + 1;
+  };
+  wxUIActionSimulator sim;
+  sim.MouseMove(panel->ClientToScreen(empty));
+  Pump(60);
+  sim.MouseClick();
+  std::vector<int> order;
+  for (int tab = 0; tab <= tabs; ++tab) {
+    const int before = order.empty() ? 0 : order.back();
+    if (tab > 0) sim.Char(WXK_TAB);
+    WaitFor([&] { return focused() != before; });
+    order.push_back(focused());
+  }
+  return order;
+}
+
+int Differences(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight() + 1;
+  int n = 0;
+  const unsigned char* p = a.GetData();
+  const unsigned char* q = b.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+    if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++n;
+  return n;
 }
 
 bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {

@@ -486,25 +486,10 @@ TEST(KnobTabStop, FocusAndTabFollowTheOrderMadeWhateverTheArt) {
     }
     panel->SetSizer(row);
     frame->Show();
-    const auto focused = [&] {
-      const auto it =
-          std::find(knobs.begin(), knobs.end(), wxWindow::FindFocus());
-      return it == knobs.end() ? 0 : static_cast<int>(it - knobs.begin()) + 1;
-    };
-    // Where the focus stands first, then after each Tab. A click on the
-    // panel below the knobs, which focuses nothing, gives the frame the
-    // keyboard (Wine needs one).
-    wxUIActionSimulator sim;
-    sim.MouseMove(panel->ClientToScreen(wxPoint(450, 250)));
-    gui_test::Pump(60);
-    sim.MouseClick();
-    std::vector<int> order;
-    for (int tab = 0; tab <= 8; ++tab) {
-      const int before = order.empty() ? 0 : order.back();
-      if (tab > 0) sim.Char(WXK_TAB);
-      gui_test::WaitFor([&] { return focused() != before; });
-      order.push_back(focused());
-    }
+    // Where the focus stands first, then after each Tab.
+    const std::vector<int> order = gui_test::FocusOrder(
+        panel, std::vector<wxWindow*>(knobs.begin(), knobs.end()),
+        wxPoint(450, 250), 8);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
     frame->Destroy();
     gui_test::Pump(50);

@@ -97,7 +97,7 @@ wxBEGIN_EVENT_TABLE(TableFrame, wxFrame)
 
 // A keyboard and wheel knob, centre (84, 84), radius 60, range 0 to 100 at
 // 50, whose edits every road writes down.
-class KnobEdits : public ::testing::Test {
+class KnobEdits : public ::testing::Test, protected gui_test::RealInput {
  protected:
   void SetUp() override {
     frame = new TableFrame;
@@ -157,14 +157,6 @@ class KnobEdits : public ::testing::Test {
     if (frame) frame->Destroy();
     gui_test::Pump(50);
   }
-  void MoveTo(int dx, int dy) {
-    sim.MouseMove(centre.x + dx, centre.y + dy);
-    gui_test::Pump(60);
-  }
-  void Type(int code) {
-    sim.Char(code);
-    gui_test::Pump(60);
-  }
   Heard B(double v, long t = 0) { return {'B', v, t, knob}; }
   Heard E(double v, long t = 0) { return {'E', v, t, knob}; }
   // What the Bind lambda heard since the last call; every other road must
@@ -191,10 +183,8 @@ class KnobEdits : public ::testing::Test {
     return got;
   }
 
-  wxUIActionSimulator sim;
   TableFrame* frame = nullptr;
   Knob* knob = nullptr;
-  wxPoint centre;
   std::vector<Heard> heard;
   int bound_commands = 0;
   Listener bound, bound_method, connected;
@@ -205,10 +195,7 @@ class KnobEdits : public ::testing::Test {
 TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   // A drag: one edit, whatever it turned through; BEGIN holds the start
   // though it is delivered after the turns.
-  MoveTo(0, 55);
-  gui_test::WaitOutDoubleClick(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
   MoveTo(-55, 0);
   sim.MouseUp();
@@ -217,10 +204,7 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   EXPECT_GT(dragged, 50) << "clockwise from the bottom turns up";
   EXPECT_EQ(Take(), (std::vector<Heard>{B(50), E(dragged)}));
   // Escape's cancel: the END holds the start again.
-  MoveTo(0, 55);
-  gui_test::WaitOutDoubleClick(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(55, 55);
   MoveTo(55, 0);
   ASSERT_NE(knob->GetValue(), dragged);
@@ -276,10 +260,7 @@ TEST_F(KnobEdits, AWrappingKnobsEditsCarryItsTurns) {
   // start's own value and count.
   knob->SetTurns(-7);
   knob->ChangeValue(90);
-  MoveTo(0, 55);
-  gui_test::WaitOutDoubleClick(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   for (auto [dx, dy] : {std::pair{-55, 20},
                         {-55, -40},
                         {0, -55},
@@ -294,10 +275,7 @@ TEST_F(KnobEdits, AWrappingKnobsEditsCarryItsTurns) {
 }
 
 TEST_F(KnobEdits, AKnobDestroyedMidDragEndsItsEditWithoutAnEventObject) {
-  MoveTo(0, 55);
-  gui_test::WaitOutDoubleClick(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
   const double value = knob->GetValue();
   knob->Destroy();
