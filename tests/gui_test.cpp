@@ -111,6 +111,19 @@ void RealInput::Type(int code, int modifiers) {
          << "the press at (" << dx << ", " << dy << ") started nothing";
 }
 
+::testing::AssertionResult RealInput::TypeValue(
+    const char* text, const std::function<bool()>& editing) {
+  Type(WXK_RETURN);
+  if (!WaitFor(editing))
+    return ::testing::AssertionFailure() << "Return opened no editor";
+  sim.Text(text);
+  Pump(100);
+  Type(WXK_RETURN);
+  if (!WaitFor([&] { return !editing(); }))
+    return ::testing::AssertionFailure() << "Return left the editor open";
+  return ::testing::AssertionSuccess();
+}
+
 std::vector<int> FocusOrder(wxWindow* panel,
                             const std::vector<wxWindow*>& stops, wxPoint empty,
                             int tabs) {

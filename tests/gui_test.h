@@ -45,6 +45,10 @@ class RealInput {
   ::testing::AssertionResult PressAt(int dx, int dy,
                                      const std::function<bool()>& taken,
                                      int double_click_ms = 600);
+  // Opens the knob's editor with Return, types `text` and closes it with
+  // Return; `editing` tells whether the editor is open.
+  ::testing::AssertionResult TypeValue(const char* text,
+                                       const std::function<bool()>& editing);
 
   wxUIActionSimulator sim;
   wxPoint centre;

@@ -221,12 +221,7 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   gui_test::TurnWheel(-1);
   EXPECT_EQ(Take(), (std::vector<Heard>{B(61), E(60)}));
   // A typed value.
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
-  sim.Text("12.5");
-  gui_test::Pump(100);
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  ASSERT_TRUE(TypeValue("12.5", [&] { return knob->IsEditing(); }));
   EXPECT_EQ(Take(), (std::vector<Heard>{B(60), E(12.5)}));
   // A double-click back to the default: its first click is an edit that
   // changes nothing, the second the reset.

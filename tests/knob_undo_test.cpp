@@ -129,12 +129,7 @@ TEST_F(KnobUndo, EachDragKeyAndTypedValueUndoesAndRedoesAsOneCommand) {
   ASSERT_NEAR(up, dragged + 1, 1e-9);
   ASSERT_NEAR(down, up - 10, 1e-9);
   // A typed value.
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
-  sim.Text("12.5");
-  gui_test::Pump(100);
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  ASSERT_TRUE(TypeValue("12.5", [&] { return knob->IsEditing(); }));
   Settle();
   ASSERT_TRUE(At(knob, 12.5));
   // An Escaped drag and a press that turns nothing make no command.
