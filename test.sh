@@ -3,8 +3,8 @@
 # (a virtual one when there is no display). Exits non-zero on any failure.
 #
 # Stages: the suite; the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the geometry fuzzer, beside the two suites;
-# the real program under valgrind's memcheck; the installed package, static
+# UndefinedBehaviorSanitizer, beside it; the geometry fuzzer, beside the two
+# suites; the real program under valgrind's memcheck; the installed package, static
 # and shared, with the embedding example; a smoke run of the benchmarks so that they keep
 # working; the Windows cross build under Wine, beside the others once its
 # one-time set-up is cached (KNOB_WINDOWS=0 leaves it out); the knob on a
@@ -144,27 +144,34 @@ beside fuzz scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
 # side; they mostly wait (on the X server, timers, double-click times), so
 # three of them a core keep the cores busy.
 jobs=$((3 * $(nproc)))
+
+# The suite again under the sanitizers, in a build of its own, beside the
+# plain suite: its tests wait as the plain suite's do, so they run as many
+# at once. Shorter soak and walk than in the plain suite, which runs them
+# whole: here the sanitizers are the checkers, and every painted step costs
+# several times more.
+# (A function run as `beside`'s command runs without `set -e`: each step
+# says its failure.)
+sanitized_suite() {
+  if [ ! -f build/asan/CMakeCache.txt ]; then
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKNOB_SANITIZE=ON >/dev/null || return
+  fi
+  cmake --build build/asan --parallel "$(nproc)" || return
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \
+    ctest --test-dir build/asan --output-on-failure --parallel "$jobs" ||
+    return
+  figures build/asan
+}
+printf '\n=== the suite under AddressSanitizer and UndefinedBehaviorSanitizer, beside the plain one (build/asan-stage.log)\n'
+beside asan sanitized_suite
+
 stage "test suite"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 figures build
-
-stage "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-if [ ! -f build/asan/CMakeCache.txt ]; then
-  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKNOB_SANITIZE=ON >/dev/null
-fi
-cmake --build build/asan --parallel "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Its tests wait as the plain suite's do, so they run as many at once.
-# Shorter soak and walk than in the plain suite, which runs them whole:
-# here the sanitizers are the checkers, and every painted step costs
-# several times more.
-KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \
-  ctest --test-dir build/asan --output-on-failure --parallel "$jobs"
-figures build/asan
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 await fuzz "fuzzing the geometry"
 
@@ -194,6 +201,8 @@ scripts/with-x.sh scripts/embed-test.sh
 
 stage "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
 ./bench.sh --smoke
+
+await asan "the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 
 if [ -n "${beside_pids[windows]:-}" ]; then
   await windows "Windows: the cross build under Wine with real input"
