@@ -25,6 +25,7 @@
 #include "gui_test.h"
 #include "knob.h"
 #include "knob_persist.h"
+#include "knob_test_paths.h"
 
 namespace {
 

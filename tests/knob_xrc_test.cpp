@@ -23,6 +23,7 @@
 
 #include "gui_test.h"
 #include "knob.h"
+#include "knob_test_paths.h"
 #include "test_png.h"
 
 namespace {
