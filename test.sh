@@ -23,14 +23,24 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 times=()
-# The CPU seconds this shell and the children it has waited for have used
-# (in `cpu`); a stage beside the others reports its own, which is taken off
-# the stage that waits for it (in `cpu_beside`).
+# The CPU seconds this shell and the children it has reaped have used (in
+# `cpu`), less those of the stages beside the others that it has reaped,
+# which report their own (in `cpu_beside`).
+declare -A beside_pids=() beside_counted=()
 cpu_seconds() {
-  local stat
+  local stat name
   read -r stat </proc/$BASHPID/stat
   set -- ${stat##*) }
   cpu=$(((${12} + ${13} + ${14} + ${15}) / $(getconf CLK_TCK)))
+  # The shell reaps a job that ends whenever it does, not only when it is
+  # waited for: its time counts from then on.
+  for name in "${!beside_pids[@]}"; do
+    [ -z "${beside_counted[$name]:-}" ] || continue
+    kill -0 "${beside_pids[$name]}" 2>/dev/null && continue
+    [ -f "build/$name-stage.cpu" ] || continue
+    beside_counted[$name]=1
+    cpu_beside=$((cpu_beside + $(cat "build/$name-stage.cpu")))
+  done
 }
 cpu_beside=0
 stage_start=$SECONDS
@@ -71,11 +81,11 @@ scripts/build.sh
 # as a process group of its own, so that a failure or an interruption of
 # this run ends all of it (its builds, programs and X servers); each writes
 # build/NAME-stage.log, whose last line gives its time.
-declare -A beside_pids=()
 beside() {  # name, command...
   local name=$1
   shift
   mkdir -p build
+  rm -f "build/$name-stage.cpu"
   set -m  # the background job gets a process group of its own
   (
     start=$SECONDS
@@ -95,13 +105,13 @@ await() {  # name, title
   local name=$1 status=0
   stage "$2 (the rest of it)"
   wait "${beside_pids[$name]}" || status=$?
+  cpu_seconds  # counts its time as its own
   unset "beside_pids[$name]"
   cat "build/$name-stage.log"
   if [ "$status" -ne 0 ]; then
     echo "the $name stage FAILED"
     exit 1
   fi
-  cpu_beside=$((cpu_beside + $(cat "build/$name-stage.cpu")))
   times+=("$(printf '%5s %5s   %s' "" "" "$(tail -n 1 "build/$name-stage.log")")")
 }
 stop_beside() {
