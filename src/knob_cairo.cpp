@@ -1,0 +1,122 @@
+// The DC's polygon and line calls, straight through cairo where it draws
+// with cairo.
+#include "knob_cairo.h"
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+
+namespace knob_cairo {
+
+#ifdef __WXGTK3__
+namespace {
+
+// The DC's cairo context, when it has one and copies what it draws.
+cairo_t* CairoOf(wxDC& dc) {
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc || dc.GetLogicalFunction() != wxCOPY ||
+      gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+    return nullptr;
+  return static_cast<cairo_t*>(gc->GetNativeContext());
+}
+
+// As the toolkit's pens and brushes set their colour.
+void SetSource(cairo_t* cr, const wxColour& c) {
+  cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0,
+                        c.Blue() / 255.0, c.Alpha() / 255.0);
+}
+
+// The points' box, for the DC's own bookkeeping of what was drawn.
+void AddToBox(wxDC& dc, int n, const wxPoint* points) {
+  int x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, points[i].x);
+    x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y);
+    y1 = std::max(y1, points[i].y);
+  }
+  dc.CalcBoundingBox(x0, y0);
+  dc.CalcBoundingBox(x1, y1);
+}
+
+}  // namespace
+#endif
+
+void FillPolygon(wxDC& dc, int n, const wxPoint* points) {
+#ifdef __WXGTK3__
+  cairo_t* cr = CairoOf(dc);
+  const wxBrush& brush = dc.GetBrush();
+  const wxPen& pen = dc.GetPen();
+  if (cr && n >= 3 && brush.IsOk() &&
+      brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
+      (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)) {
+    // The toolkit's path: the points, back to the first unless the last is
+    // it, and closed; with no pen there is no half-pixel offset.
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    if (points[n - 1] != points[0])
+      cairo_line_to(cr, points[0].x, points[0].y);
+    cairo_close_path(cr);
+    SetSource(cr, brush.GetColour());
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    AddToBox(dc, n, points);
+    return;
+  }
+#endif
+  dc.DrawPolygon(n, points);
+}
+
+void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
+#ifdef __WXGTK3__
+  cairo_t* cr = CairoOf(dc);
+  const wxPen& pen = dc.GetPen();
+  if (cr && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID &&
+      pen.GetWidth() > 0) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const double width = pen.GetWidth();
+    // The toolkit moves a line of an odd width by half a device pixel
+    // where a logical pixel is an odd number of device pixels, so that it
+    // covers whole pixels.
+    double offset = 0;
+    if (gc->OffsetEnabled()) {
+      double x = gc->GetContentScaleFactor(), y = x;
+      cairo_user_to_device_distance(cr, &x, &y);
+      const double device = std::min(std::fabs(x), std::fabs(y));
+      if (wxIsSameDouble(std::fmod(device, 2.0), 1.0) &&
+          wxIsSameDouble(std::fmod(width, 2.0), 1.0))
+        offset = 0.5 / device;
+    }
+    if (offset > 0) cairo_translate(cr, offset, offset);
+    cairo_new_path(cr);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    SetSource(cr, pen.GetColour());
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, pen.GetCap() == wxCAP_ROUND ? CAIRO_LINE_CAP_ROUND
+                           : pen.GetCap() == wxCAP_PROJECTING
+                               ? CAIRO_LINE_CAP_SQUARE
+                               : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, pen.GetJoin() == wxJOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                            : pen.GetJoin() == wxJOIN_ROUND
+                                ? CAIRO_LINE_JOIN_ROUND
+                                : CAIRO_LINE_JOIN_MITER);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_stroke(cr);
+    if (offset > 0) cairo_translate(cr, -offset, -offset);
+    dc.CalcBoundingBox(from.x, from.y);
+    dc.CalcBoundingBox(to.x, to.y);
+    return;
+  }
+#endif
+  dc.DrawLine(from, to);
+}
+
+}  // namespace knob_cairo
