@@ -702,7 +702,9 @@ wxPoint CornerPoint(const wxPoint& centre, double distance, const Corner& c) {
 // `last` (none when last < first).
 void GridRange(double from, double to, double anchor, double step, long* first,
                long* last) {
-  const auto at = [&](long k) { return anchor + static_cast<double>(k) * step; };
+  const auto at = [&](long k) {
+    return anchor + static_cast<double>(k) * step;
+  };
   long k = static_cast<long>(std::floor((from - anchor) / step)) + 1;
   while (at(k) < to && !(at(k) > from)) ++k;
   *first = k;
@@ -1078,48 +1080,52 @@ const KnobArcArt::Grid& KnobArcArt::GridFor(const KnobPaint& paint,
   return grid;
 }
 
-long KnobArcArt::CornerCount(const Moving& moving) {
-  return 2 + std::max(0L, moving.last - moving.first + 1);
-}
-
-wxPoint KnobArcArt::BandCorner(const Grid& grid, const Moving& moving,
-                               const wxPoint& centre, long i, bool outer) {
-  if (i == 0) return outer ? moving.start_outer : moving.start_inner;
-  if (i == CornerCount(moving) - 1)
-    return outer ? moving.end_outer : moving.end_inner;
-  const long k = moving.first + i - 1;
-  if (k >= 0 && k < static_cast<long>(grid.outer_at.size()))
-    return centre + (outer ? grid.outer_at : grid.inner_at)[k];
-  const double a = grid.anchor + static_cast<double>(k) * grid.step;
-  return CornerPoint(centre, outer ? grid.outer : grid.inner,
-                     {std::sin(a), std::cos(a)});
-}
-
-std::vector<wxPoint> KnobArcArt::BandPolygon(const Grid& grid,
-                                             const Moving& moving,
-                                             const wxPoint& centre, long first,
-                                             long last) {
-  std::vector<wxPoint> band;
-  band.reserve(2 * (last - first + 1));
-  for (long i = first; i <= last; ++i)
-    band.push_back(BandCorner(grid, moving, centre, i, true));
-  for (long i = last; i >= first; --i)
-    band.push_back(BandCorner(grid, moving, centre, i, false));
-  return band;
+void KnobArcArt::CornersOf(const Grid& grid, const Moving& moving,
+                           const wxPoint& centre, std::vector<wxPoint>* outer,
+                           std::vector<wxPoint>* inner) {
+  const std::size_t count = 2 + static_cast<std::size_t>(std::max(
+                                    0L, moving.last - moving.first + 1));
+  outer->clear();
+  inner->clear();
+  outer->reserve(count);
+  inner->reserve(count);
+  outer->push_back(moving.start_outer);
+  inner->push_back(moving.start_inner);
+  for (long k = moving.first; k <= moving.last; ++k) {
+    if (k >= 0 && k < static_cast<long>(grid.outer_at.size())) {
+      outer->push_back(centre + grid.outer_at[k]);
+      inner->push_back(centre + grid.inner_at[k]);
+      continue;
+    }
+    const double a = grid.anchor + static_cast<double>(k) * grid.step;
+    const Corner c{std::sin(a), std::cos(a)};
+    outer->push_back(CornerPoint(centre, grid.outer, c));
+    inner->push_back(CornerPoint(centre, grid.inner, c));
+  }
+  outer->push_back(moving.end_outer);
+  inner->push_back(moving.end_inner);
 }
 
 void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
                                const Moving& moving, const wxRect& clip,
                                const wxColour& colour) const {
-  const Grid& g = GridFor(paint, moving.last);
-  const long count = CornerCount(moving);
+  std::vector<wxPoint> outer, inner;
+  CornersOf(GridFor(paint, moving.last), moving, paint.centre, &outer, &inner);
+  const std::size_t count = outer.size();
+  // The band over corners `first` to `last`: along the outer edge, back
+  // along the inner one.
+  std::vector<wxPoint> band;
+  band.reserve(2 * count);
+  const auto fill = [&](std::size_t first, std::size_t last) {
+    band.assign(outer.begin() + first, outer.begin() + last + 1);
+    band.insert(band.end(), inner.rend() - last - 1, inner.rend() - first);
+    knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
+  };
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(colour));
   const int cap = std::max(1, RingWidth(paint) / 2);
   if (clip.IsEmpty()) {
-    const std::vector<wxPoint> band =
-        BandPolygon(g, moving, paint.centre, 0, count - 1);
-    knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
+    fill(0, count - 1);
     for (const wxPoint& p : moving.caps) dc.DrawCircle(p.x, p.y, cap);
     return;
   }
@@ -1127,36 +1133,21 @@ void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
   // corners' columns do, with a pixel each way for the edges: the band is
   // drawn in runs of such pieces, each ending on a corner whose edge stands
   // outside the clip, so that inside it the edges are the whole band's.
-  const auto column = [&](long i) {
-    const int a = BandCorner(g, moving, paint.centre, i, false).x;
-    const int b = BandCorner(g, moving, paint.centre, i, true).x;
-    return std::make_pair(std::min(a, b), std::max(a, b));
-  };
-  std::pair<int, int> here = column(0);
-  const auto meets = [&](const std::pair<int, int>& a,
-                         const std::pair<int, int>& b) {
-    const int left = std::min(a.first, b.first);
-    const int right = std::max(a.second, b.second);
+  const auto meets = [&](std::size_t i) {
+    const int left =
+        std::min({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
+    const int right =
+        std::max({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
     return right + 2 >= clip.x && left - 2 <= clip.GetRight();
   };
-  for (long i = 0; i + 1 < count;) {
-    std::pair<int, int> next = column(i + 1);
-    if (!meets(here, next)) {
-      here = next;
+  for (std::size_t i = 0; i + 1 < count;) {
+    if (!meets(i)) {
       ++i;
       continue;
     }
-    long last = i + 1;
-    while (last + 1 < count) {
-      const std::pair<int, int> after = column(last + 1);
-      if (!meets(next, after)) break;
-      next = after;
-      ++last;
-    }
-    const std::vector<wxPoint> band =
-        BandPolygon(g, moving, paint.centre, i, last);
-    knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
-    here = next;
+    std::size_t last = i + 1;
+    while (last + 1 < count && meets(last)) ++last;
+    fill(i, last);
     i = last;
   }
   for (const wxPoint& p : moving.caps)

@@ -311,16 +311,11 @@ class KnobArcArt : public KnobArt {
   // The grid of `paint`'s ring, made when it is another one, with its
   // corners up to `upto` at hand.
   const Grid& GridFor(const KnobPaint& paint, long upto) const;
-  // How many corners `moving`'s band has; its corner `i`, counted from its
-  // start (0) through the grid's to its end, at its outer or inner edge.
-  static long CornerCount(const Moving& moving);
-  static wxPoint BandCorner(const Grid& grid, const Moving& moving,
-                            const wxPoint& centre, long i, bool outer);
-  // The band's polygon over its corners `first` to `last`.
-  static std::vector<wxPoint> BandPolygon(const Grid& grid,
-                                          const Moving& moving,
-                                          const wxPoint& centre, long first,
-                                          long last);
+  // The corners of `moving`'s band at its outer and its inner edge, from
+  // its start through the grid's to its end.
+  static void CornersOf(const Grid& grid, const Moving& moving,
+                        const wxPoint& centre, std::vector<wxPoint>* outer,
+                        std::vector<wxPoint>* inner);
   // The value band's polygons, and the caps, only where they meet the
   // box `clip` (all of it for an empty clip): a repaint of a column needs
   // no more.

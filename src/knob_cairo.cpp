@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace knob_cairo {
 
@@ -45,6 +46,50 @@ void AddToBox(wxDC& dc, int n, const wxPoint* points) {
   dc.CalcBoundingBox(x1, y1);
 }
 
+// Whether the context maps user space to the device by a whole-number
+// scale alike both ways and a shift: lines that run on in one direction in
+// the user's coordinates then do so in cairo's fixed-point ones.
+bool PlainMatrix(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return m.xy == 0 && m.yx == 0 && m.xx == m.yy && m.xx >= 1 &&
+         m.xx == std::floor(m.xx);
+}
+
+// cairo keeps a path as the fewest lines: a line to where the last one
+// ended is left out, and a line that runs on from the last one in its
+// direction only moves the last one's end. The same done here, as cairo
+// does it, hands cairo the path it would keep at less cost per point.
+class Lines {
+ public:
+  explicit Lines(std::size_t n) { points.reserve(n); }
+  void MoveTo(const wxPoint& p) {
+    points.assign(1, p);
+    after_move = true;
+  }
+  void LineTo(const wxPoint& p) {
+    const wxPoint current = points.back();
+    if (!after_move) {
+      if (p == current) return;
+      const wxPoint before = points[points.size() - 2];
+      const long long dx1 = current.x - before.x, dy1 = current.y - before.y;
+      const long long dx2 = p.x - current.x, dy2 = p.y - current.y;
+      // A line to nowhere before this one, or this one running on from it
+      // (the same slope, neither coordinate turning back).
+      if ((dx1 == 0 && dy1 == 0) ||
+          (dy1 * dx2 == dy2 * dx1 && ((dx1 ^ dx2) | (dy1 ^ dy2)) >= 0))
+        points.pop_back();
+    }
+    points.push_back(p);
+    after_move = false;
+  }
+  const std::vector<wxPoint>& Points() const { return points; }
+
+ private:
+  std::vector<wxPoint> points;
+  bool after_move = false;
+};
+
 }  // namespace
 #endif
 
@@ -53,16 +98,26 @@ void FillPolygon(wxDC& dc, int n, const wxPoint* points) {
   cairo_t* cr = CairoOf(dc);
   const wxBrush& brush = dc.GetBrush();
   const wxPen& pen = dc.GetPen();
-  if (cr && n >= 3 && brush.IsOk() &&
-      brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
+  if (cr && n >= 3 && brush.IsOk() && brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
       (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)) {
     // The toolkit's path: the points, back to the first unless the last is
     // it, and closed; with no pen there is no half-pixel offset.
     cairo_new_path(cr);
-    cairo_move_to(cr, points[0].x, points[0].y);
-    for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
-    if (points[n - 1] != points[0])
-      cairo_line_to(cr, points[0].x, points[0].y);
+    if (PlainMatrix(cr)) {
+      Lines lines(n + 1);
+      lines.MoveTo(points[0]);
+      for (int i = 1; i < n; ++i) lines.LineTo(points[i]);
+      if (points[n - 1] != points[0]) lines.LineTo(points[0]);
+      const std::vector<wxPoint>& kept = lines.Points();
+      cairo_move_to(cr, kept[0].x, kept[0].y);
+      for (std::size_t i = 1; i < kept.size(); ++i)
+        cairo_line_to(cr, kept[i].x, kept[i].y);
+    } else {
+      cairo_move_to(cr, points[0].x, points[0].y);
+      for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+      if (points[n - 1] != points[0])
+        cairo_line_to(cr, points[0].x, points[0].y);
+    }
     cairo_close_path(cr);
     SetSource(cr, brush.GetColour());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -104,10 +159,10 @@ void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
                            : pen.GetCap() == wxCAP_PROJECTING
                                ? CAIRO_LINE_CAP_SQUARE
                                : CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, pen.GetJoin() == wxJOIN_BEVEL ? CAIRO_LINE_JOIN_BEVEL
-                            : pen.GetJoin() == wxJOIN_ROUND
-                                ? CAIRO_LINE_JOIN_ROUND
-                                : CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_join(
+        cr, pen.GetJoin() == wxJOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+            : pen.GetJoin() == wxJOIN_ROUND ? CAIRO_LINE_JOIN_ROUND
+                                            : CAIRO_LINE_JOIN_MITER);
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_stroke(cr);
     if (offset > 0) cairo_translate(cr, -offset, -offset);

@@ -4,6 +4,7 @@
 // picture a whole repaint would, and the pictures an art keeps follow every
 // colour, size and theme change, shared between knobs of one look.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -19,6 +20,7 @@
 
 #include "gui_test.h"
 #include "knob.h"
+#include "knob_cairo.h"
 
 namespace {
 
@@ -349,6 +351,82 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
       Settle();
     }
   }
+}
+
+// A window that paints the same shapes through the DC's own calls or
+// through knob_cairo's.
+class Shapes : public wxWindow {
+ public:
+  Shapes(wxWindow* parent, int x, bool direct)
+      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 90),
+                 wxBORDER_NONE),
+        direct(direct) {
+    SetBackgroundColour(*wxWHITE);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
+  }
+
+ private:
+  void Draw() {
+    wxPaintDC dc(this);
+    // Polygons with what a band's corners on whole pixels give: points
+    // repeated, runs along one line, a point that turns straight back, a
+    // last point on the first, and an edge across the others.
+    const std::vector<std::vector<wxPoint>> polygons = {
+        {{10, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 12}, {40, 30}, {10, 30}},
+        {{50, 10}, {60, 20}, {70, 30}, {80, 40}, {70, 30}, {90, 15}, {50, 10}},
+        {{5, 40}, {5, 40}, {5, 40}, {25, 45}, {45, 50}, {45, 80}, {5, 80}},
+        {{60, 50}, {100, 85}, {100, 50}, {60, 85}},
+        {{103, 5}, {118, 5}, {118, 20}, {110, 20}, {110, 30}, {118, 30}},
+    };
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    int shade = 0;
+    for (const auto& p : polygons) {
+      dc.SetBrush(wxBrush(wxColour(200 - shade, 40 + shade, 90)));
+      shade += 30;
+      if (direct)
+        knob_cairo::FillPolygon(dc, static_cast<int>(p.size()), p.data());
+      else
+        dc.DrawPolygon(static_cast<int>(p.size()), p.data());
+    }
+    // Lines of even and odd widths, with each cap.
+    int y = 84;
+    for (int width : {2, 3, 5}) {
+      for (wxPenCap cap : {wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING}) {
+        wxPen pen(wxColour(20, 30 * width, 160), width);
+        pen.SetCap(cap);
+        dc.SetPen(pen);
+        const wxPoint from(8 + 12 * width, y), to(30 + 25 * width, y - 40);
+        if (direct)
+          knob_cairo::StrokeLine(dc, from, to);
+        else
+          dc.DrawLine(from, to);
+        y -= 3;
+      }
+    }
+  }
+  bool direct;
+};
+
+TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
+  // The arc art fills its band and strokes its pointer through cairo
+  // itself, in the toolkit's stead: the same pixels as the DC's calls.
+  auto* own = new Shapes(panel, 0, false);
+  auto* direct = new Shapes(panel, 200, true);
+  gui_test::Pump(200);
+  own->Refresh();
+  direct->Refresh();
+  own->Update();
+  direct->Update();
+  Settle();
+  const wxImage a = Pixels(own);
+  const wxImage b = Pixels(direct);
+  EXPECT_EQ(Differences(a, b), 0);
+  // And they drew something: the shapes' colours are there.
+  int painted = 0;
+  const unsigned char* p = a.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3)
+    if (p[0] != 255 || p[1] != 255 || p[2] != 255) ++painted;
+  EXPECT_GT(painted, 2000);
 }
 
 TEST_F(KnobMany, AUsersGestureStillShowsAtOnce) {
