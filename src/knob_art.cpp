@@ -739,7 +739,9 @@ std::vector<wxPoint> GridBand(const wxPoint& centre, double outer, double inner,
 
 }  // namespace
 
-KnobArcArt::KnobArcArt() : tracks(std::make_shared<TrackCache>()) {}
+KnobArcArt::KnobArcArt()
+    : tracks(std::make_shared<TrackCache>()),
+      pointers(std::make_shared<knob_cairo::LineMasks>()) {}
 
 std::size_t KnobArcArt::GetTrackCount() const { return tracks->entries.size(); }
 
@@ -1162,7 +1164,7 @@ void KnobArcArt::DrawPointer(wxDC& dc, const KnobPaint& paint,
   wxPen pointer(colour, std::max(2, RingWidth(paint) / 2));
   pointer.SetCap(wxCAP_ROUND);
   dc.SetPen(pointer);
-  knob_cairo::StrokeLine(dc, moving.pointer_from, moving.pointer_to);
+  pointers->StrokeLine(dc, moving.pointer_from, moving.pointer_to);
 }
 
 bool KnobArcArt::UsesValueText(long style) const {

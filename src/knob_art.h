@@ -32,6 +32,9 @@
 class Knob;
 class wxDC;
 class wxInputStream;
+namespace knob_cairo {
+class LineMasks;
+}
 
 // Window styles of a knob that ask its art to draw labels with it, in the
 // way of wxSlider's wxSL_VALUE_LABEL and wxSL_MIN_MAX_LABELS. The best size
@@ -345,6 +348,9 @@ class KnobArcArt : public KnobArt {
   double thickness = 0.2;
   bool round_caps = false;
   std::shared_ptr<TrackCache> tracks;
+  // The pointer's strokes, kept as masks and shared with the clones: a
+  // knob's pointer takes few runs, and knobs of one size share them.
+  std::shared_ptr<knob_cairo::LineMasks> pointers;
 };
 
 // A strip of equal square frames, one per position, as audio programs draw

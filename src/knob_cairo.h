@@ -9,6 +9,9 @@
 
 #include <wx/gdicmn.h>
 
+#include <cstddef>
+#include <vector>
+
 class wxDC;
 
 namespace knob_cairo {
@@ -18,6 +21,29 @@ void FillPolygon(wxDC& dc, int n, const wxPoint* points);
 
 // dc.DrawLine(from, to) with the DC's pen.
 void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to);
+
+// Lines kept as masks of what their stroke covers, one for each run
+// (to - from), pen width and cap, and kind of surface: a line drawn again
+// elsewhere, moved by whole device pixels, costs one composite of its
+// colour through the mask instead of a stroke, and covers the same pixels
+// by the same amounts. The least recently drawn beyond kKept are dropped.
+class LineMasks {
+ public:
+  LineMasks();
+  ~LineMasks();
+  LineMasks(const LineMasks&) = delete;
+  LineMasks& operator=(const LineMasks&) = delete;
+  // StrokeLine, through a kept mask where the DC draws with cairo at a
+  // whole-number scale, else StrokeLine itself.
+  void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to);
+  std::size_t GetCount() const;
+  static constexpr std::size_t kKept = 256;
+
+ private:
+  struct Entry;
+  std::vector<Entry> entries;
+  unsigned long clock = 0;
+};
 
 }  // namespace knob_cairo
 

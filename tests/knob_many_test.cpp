@@ -354,13 +354,14 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
 }
 
 // A window that paints the same shapes through the DC's own calls or
-// through knob_cairo's.
+// through knob_cairo's, its lines straight or through kept masks.
 class Shapes : public wxWindow {
  public:
-  Shapes(wxWindow* parent, int x, bool direct)
+  enum Way { kOwn, kDirect, kMasks };
+  Shapes(wxWindow* parent, int x, Way way)
       : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 90),
                  wxBORDER_NONE),
-        direct(direct) {
+        way(way) {
     SetBackgroundColour(*wxWHITE);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
   }
@@ -383,44 +384,57 @@ class Shapes : public wxWindow {
     for (const auto& p : polygons) {
       dc.SetBrush(wxBrush(wxColour(200 - shade, 40 + shade, 90)));
       shade += 30;
-      if (direct)
+      if (way != kOwn)
         knob_cairo::FillPolygon(dc, static_cast<int>(p.size()), p.data());
       else
         dc.DrawPolygon(static_cast<int>(p.size()), p.data());
     }
-    // Lines of even and odd widths, with each cap.
+    // Lines of even and odd widths, with each cap, each drawn twice, the
+    // second time elsewhere (from its mask, when kept).
     int y = 84;
     for (int width : {2, 3, 5}) {
       for (wxPenCap cap : {wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING}) {
         wxPen pen(wxColour(20, 30 * width, 160), width);
         pen.SetCap(cap);
         dc.SetPen(pen);
-        const wxPoint from(8 + 12 * width, y), to(30 + 25 * width, y - 40);
-        if (direct)
-          knob_cairo::StrokeLine(dc, from, to);
-        else
-          dc.DrawLine(from, to);
+        for (int again : {0, 1}) {
+          const wxPoint from(8 + 12 * width + 9 * again, y - 20 * again);
+          const wxPoint to(from.x + 22 + 13 * width - 4 * cap, from.y - 40);
+          if (way == kMasks)
+            masks.StrokeLine(dc, from, to);
+          else if (way == kDirect)
+            knob_cairo::StrokeLine(dc, from, to);
+          else
+            dc.DrawLine(from, to);
+        }
         y -= 3;
       }
     }
   }
-  bool direct;
+  Way way;
+  knob_cairo::LineMasks masks;
 };
 
 TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
   // The arc art fills its band and strokes its pointer through cairo
   // itself, in the toolkit's stead: the same pixels as the DC's calls.
-  auto* own = new Shapes(panel, 0, false);
-  auto* direct = new Shapes(panel, 200, true);
+  auto* own = new Shapes(panel, 0, Shapes::kOwn);
+  auto* direct = new Shapes(panel, 200, Shapes::kDirect);
+  auto* masks = new Shapes(panel, 400, Shapes::kMasks);
   gui_test::Pump(200);
-  own->Refresh();
-  direct->Refresh();
-  own->Update();
-  direct->Update();
-  Settle();
+  // Twice: the second paint draws every line from its kept mask.
+  for (int paint = 0; paint < 2; ++paint) {
+    SCOPED_TRACE(paint);
+    for (Shapes* s : {own, direct, masks}) {
+      s->Refresh();
+      s->Update();
+    }
+    Settle();
+    const wxImage a = Pixels(own);
+    EXPECT_EQ(Differences(a, Pixels(direct)), 0);
+    EXPECT_EQ(Differences(a, Pixels(masks)), 0);
+  }
   const wxImage a = Pixels(own);
-  const wxImage b = Pixels(direct);
-  EXPECT_EQ(Differences(a, b), 0);
   // And they drew something: the shapes' colours are there.
   int painted = 0;
   const unsigned char* p = a.GetData();
