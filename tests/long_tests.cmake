@@ -2,6 +2,7 @@
 # their usual seconds on GTK as their cost, so that a parallel run starts
 # them first and does not end waiting for one it started last. (CTest keeps
 # the costs it measures in the build folder; a fresh build has none.)
+# test_batches.cmake reads the same list to keep these cases one a test.
 set(knob_long_tests
   "^KnobSoak\\." 180
   "^KnobMany\\.PartialRepaintsLeave" 55
