@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "gesture_log.h"
 #include "gui_test.h"
 #include "knob.h"
@@ -99,6 +103,14 @@ constexpr double kAngleSlack = 3e-4;
 class KnobTouch : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef __WXGTK__
+    // GTK makes a long press of a mouse button held still too: the real
+    // presses here, held a while on a loaded machine, must not become one.
+    g_object_get(gtk_settings_get_default(), "gtk-long-press-time",
+                 &long_press_ms, nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-long-press-time", 60000,
+                 nullptr);
+#endif
     frame = new wxFrame(nullptr, wxID_ANY, "touch", wxPoint(0, 0),
                         wxSize(400, 300));
     panel = new wxPanel(frame);
@@ -136,6 +148,10 @@ class KnobTouch : public ::testing::Test {
     sim.MouseUp();
     frame->Destroy();
     gui_test::Pump(50);
+#ifdef __WXGTK__
+    g_object_set(gtk_settings_get_default(), "gtk-long-press-time",
+                 long_press_ms, nullptr);
+#endif
   }
   void Send(const std::vector<wxRotateGestureEvent>& events) {
     for (wxRotateGestureEvent e : events) {
@@ -160,6 +176,7 @@ class KnobTouch : public ::testing::Test {
   GestureLog log;
   std::vector<double> begins, ends;
   std::vector<wxPoint> menus;
+  int long_press_ms = 500;
 };
 
 TEST_F(KnobTouch, ARotationTurnsByItsAngleClockwiseUpAsOneEdit) {
@@ -439,6 +456,29 @@ TEST_F(KnobTouch, ALongPressAsksForTheContextMenuAsARightClickDoes) {
   EXPECT_EQ(menus.size(), 2u);
   sim.MouseUp();
   EXPECT_EQ(Seen(), "BUE");
+#ifdef __WXGTK__
+  // GTK's own long press, which it makes of a mouse button held still as
+  // of a finger: it reaches the knob only with touch on.
+  g_object_set(gtk_settings_get_default(), "gtk-long-press-time", 200, nullptr);
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch on" : "touch off");
+    knob->EnableTouch(touch);
+    menus.clear();
+    MoveTo(0, 30);
+    gui_test::Pump(kDoubleClickMs);
+    sim.MouseDown();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+    gui_test::Pump(800);
+    EXPECT_EQ(menus.size(), touch ? 1u : 0u);
+    EXPECT_EQ(knob->IsDragging(), !touch);
+    sim.MouseUp();
+    EXPECT_EQ(Seen(), "BE");
+    if (touch) {
+      ASSERT_EQ(menus.size(), 1u);
+      EXPECT_EQ(menus[0], centre + wxPoint(0, 30));
+    }
+  }
+#endif
 }
 
 // Real presses with a key held, on a knob with fine turning: with the
@@ -465,6 +505,8 @@ TEST_F(KnobTouch, ARealCtrlPressResetsAndDragsNothingShiftStillDragsFine) {
       {"Ctrl without the switch drags at full speed", false, true, WXK_CONTROL,
        50, kPi / 2, "BUUE"},
   };
+  // Presses and drags alone, without gestures.
+  knob->EnableTouch(false);
   knob->EnableFineTurning();
   knob->EnableKeyboard();
   for (const Case& c : cases) {
