@@ -391,10 +391,12 @@ class Knob : public wxControl {
   // a rotation ends the rotation: two edits never overlap. Switching touch
   // off, disabling or destroying the knob ends a rotation where it stands.
   // A long press (wxEVT_LONG_PRESS, which GTK also makes of a mouse button
-  // held still; Windows makes a right-click of it instead) sends the knob
-  // a wxEVT_CONTEXT_MENU at the press, ending a drag that has not turned
-  // the knob; during one that has, it is ignored. One-finger drags stay
-  // the mouse drags the toolkit makes of them. Off unless enabled.
+  // held still for its long-press time; wxMSW makes none, as Windows turns
+  // a press and hold into a right-click) sends the knob a
+  // wxEVT_CONTEXT_MENU at the press in screen coordinates, by a
+  // right-click's road, ending a drag that has not turned the knob; during
+  // one that has, it is ignored. One-finger drags stay the mouse drags the
+  // toolkit makes of them. Off unless enabled.
   void EnableTouch(bool enable = true);
   bool IsTouchEnabled() const { return touch_enabled; }
   // Whether a rotation is going on.
