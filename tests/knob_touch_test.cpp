@@ -496,14 +496,14 @@ TEST_F(KnobTouch, ARealCtrlPressResetsAndDragsNothingShiftStillDragsFine) {
     std::string seen;
   };
   const Case cases[] = {
-      {"a plain press drags", true, true, 0, 50, kPi / 2, "BUUE"},
+      {"a plain press drags", true, true, 0, 50, kPi / 2, "BUE"},
       {"Ctrl resets as one edit and drags nothing", true, true, WXK_CONTROL, 20,
        0, "BUE"},
-      {"Shift drags fine", true, true, WXK_SHIFT, 50, kPi / 20, "BUUE"},
+      {"Shift drags fine", true, true, WXK_SHIFT, 50, kPi / 20, "BUE"},
       {"Ctrl without a default drags at full speed", true, false, WXK_CONTROL,
-       50, kPi / 2, "BUUE"},
+       50, kPi / 2, "BUE"},
       {"Ctrl without the switch drags at full speed", false, true, WXK_CONTROL,
-       50, kPi / 2, "BUUE"},
+       50, kPi / 2, "BUE"},
   };
   // Presses and drags alone, without gestures.
   knob->EnableTouch(false);
@@ -535,7 +535,8 @@ TEST_F(KnobTouch, ARealCtrlPressResetsAndDragsNothingShiftStillDragsFine) {
     EXPECT_EQ(knob->IsDragging(), c.turn != 0);
     EXPECT_EQ(knob->GetValue(), c.value);
     const double pressed = knob->GetAngle();
-    MoveTo(-55, 55);
+    // A quarter turn in one motion: Wine reads the modifiers afresh from
+    // the X server after pointer motion, where a key SendInput holds is up.
     MoveTo(-55, 0);
     // Held still at the end, so that the last motion arrives.
     gui_test::Pump(100);
