@@ -38,6 +38,7 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <step>0.5</step><page>2</page>
       <keyboard>1</keyboard><wheel>1</wheel><fine>1</fine>
       <dragmode>vertical</dragmode><default>1.5</default>
+      <touch>1</touch><modifierreset>1</modifierreset>
     </object>
     <object class="Knob" name="bare">
       <pos>200,0</pos>
@@ -50,6 +51,7 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <dragmode>sideways</dragmode><default>1e999</default>
       <mapping>cubic</mapping><mid>500</mid><interval>-2</interval>
       <format>%d</format><valuetip>yes</valuetip><textentry>2</textentry>
+      <touch>yes</touch><modifierreset>2</modifierreset>
     </object>
     <object class="Knob" name="frequency">
       <pos>400,200</pos>
@@ -170,6 +172,8 @@ TEST_F(KnobXrc, EveryPropertyIsRead) {
   EXPECT_TRUE(knob->IsFineTurningEnabled());
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Vertical);
   EXPECT_EQ(knob->GetDefaultValue(), 1.5);
+  EXPECT_TRUE(knob->IsTouchEnabled());
+  EXPECT_TRUE(knob->IsModifierResetEnabled());
   EXPECT_EQ(knob->GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_NONE);
   // Turned by a key and by a vertical drag.
   wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -218,6 +222,8 @@ TEST_F(KnobXrc, MissingPropertiesTakeTheTestProgramsDefaults) {
   EXPECT_FALSE(knob->IsFineTurningEnabled());
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Circular);
   EXPECT_FALSE(knob->GetDefaultValue());
+  EXPECT_FALSE(knob->IsTouchEnabled());
+  EXPECT_FALSE(knob->IsModifierResetEnabled());
   EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
   EXPECT_TRUE(ErrorsOf("bare").empty()) << "a missing property is no error";
 }
@@ -239,9 +245,10 @@ TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
   EXPECT_EQ(knob->GetValueFormat(), "%g");
   EXPECT_FALSE(knob->IsValueTipEnabled());
   EXPECT_FALSE(knob->IsTextEntryEnabled());
-  for (const char* param : {"value", "min", "max", "radius", "division", "step",
-                            "page", "dragmode", "default", "mapping", "mid",
-                            "interval", "format", "valuetip", "textentry"})
+  for (const char* param :
+       {"value", "min", "max", "radius", "division", "step", "page", "dragmode",
+        "default", "mapping", "mid", "interval", "format", "valuetip",
+        "textentry", "touch", "modifierreset"})
     EXPECT_TRUE(Reported("broken", param)) << param;
   // A logarithmic map over a range from 0: reported, linear kept.
   Knob* linear = XRCCTRL(*panel, "linear-log", Knob);
