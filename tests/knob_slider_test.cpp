@@ -113,8 +113,12 @@ TEST_P(KnobSlider, ARangeChangeKeepsTheValueAndBadRangesAreRefused) {
   EXPECT_EQ(knob->GetMin(), 0);
   EXPECT_EQ(knob->GetMax(), 100);
   knob->ChangeValue(17);
+  knob->SetOrigin(30);
+  knob->SetDefaultValue(90);
   ASSERT_TRUE(knob->SetRange(0, 200));
   EXPECT_EQ(knob->GetValue(), 17);
+  EXPECT_EQ(knob->GetOrigin(), 30);
+  EXPECT_EQ(knob->GetDefaultValue(), 90);
   EXPECT_EQ(knob->GetMin(), 0);
   EXPECT_EQ(knob->GetMax(), 200);
   ExpectDrawnAt(17, 0, 200);
@@ -124,6 +128,8 @@ TEST_P(KnobSlider, ARangeChangeKeepsTheValueAndBadRangesAreRefused) {
   EXPECT_EQ(knob->GetMinValue(), -50);
   EXPECT_EQ(knob->GetMaxValue(), 0);
   EXPECT_EQ(knob->GetValue(), 0) << "brought into the new range";
+  EXPECT_EQ(knob->GetOrigin(), 0) << "and the origin";
+  EXPECT_EQ(knob->GetDefaultValue(), 0) << "and the default value";
   ExpectDrawnAt(0, -50, 0);
   // The range's texts stand at the arc's ends: the minimum's at the
   // start of a plain knob, at the end of an inverse one.
