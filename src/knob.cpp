@@ -91,6 +91,7 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // The indicator, the value and the first event all follow the initial value
   // brought into the range, on the sweep SetArc may have given already.
   model.SetRange(initial, min, max);
+  model.SetInverse((style & KNOB_INVERSE) != 0);
   centre_x = size.x / 2;
   centre_y = size.y / 2;
   // Small and negative radii are kept as given; only magnitudes that would
@@ -173,11 +174,12 @@ void Knob::RefreshLabels(long styles) {
 }
 
 void Knob::UpdateRangeTexts() {
+  // The texts stand at the arc's start and end, and tell the values there.
   const std::string format = value_format.utf8_string();
-  min_text =
-      wxString::FromUTF8(knob_geometry::FormatValue(format, model.Min()));
-  max_text =
-      wxString::FromUTF8(knob_geometry::FormatValue(format, model.Max()));
+  min_text = wxString::FromUTF8(
+      knob_geometry::FormatValue(format, model.ValueAtPart(0)));
+  max_text = wxString::FromUTF8(
+      knob_geometry::FormatValue(format, model.ValueAtPart(1)));
 }
 
 void Knob::Post(wxEventType type) {
@@ -351,6 +353,7 @@ void Knob::SetArtProvider(KnobArt* provider) {
 void Knob::SetWindowStyleFlag(long style) {
   const long before = GetWindowStyleFlag();
   wxControl::SetWindowStyleFlag(style);
+  if ((before ^ style) & KNOB_INVERSE) TurnAround();
   if (!GetHandle()) return;
   const bool measured = MeasureLines();
   if (measured || ((before ^ style) &

@@ -140,6 +140,24 @@ wxDECLARE_EVENT(myEVT_KNOB_END, KnobEvent);
 // DrawKnob and DrawFocusRing, the classic art's drawing, are declared in
 // knob_art.h, which this header includes.
 
+// Window styles of the knob beside the label styles of knob_art.h.
+enum : long {
+  // Inverse: the maximum at the start of the arc (GetMinAngle) and the
+  // minimum at its end, under every map, with detents, wrap and any sweep.
+  // Everything drawn follows (the indicator, a value arc from its origin,
+  // a filmstrip's frame, the range's texts at the arc's ends), and every
+  // input turns the indicator as on any knob, so that the value moves as
+  // it is drawn: a clockwise drag, a vertical drag up, Up, Right, Page Up
+  // and a wheel notch up turn clockwise and lower the value, Home and End
+  // go to the start and the end of the arc (the maximum and the minimum),
+  // and a typed value or an assistive client's stands where it is drawn.
+  // Turns still count the value's crossings (+1 upwards past the maximum).
+  // SetWindowStyleFlag switches it at any time: the value stays and the
+  // indicator moves to where it is now drawn, with no event. XRC knows it
+  // as KNOB_INVERSE.
+  KNOB_INVERSE = 0x1000,
+};
+
 class Knob : public wxControl {
  public:
   // Accepted ranges of the setters. Values outside them are ignored, with
@@ -228,6 +246,36 @@ class Knob : public wxControl {
   void SetStep(double step, double page);
   double GetStep() const { return model.Step(); }
   double GetPageStep() const { return model.Page(); }
+  // wxSlider's names of the step and the page: each sets its own as
+  // SetStep does (ignored unless a finite positive number) and leaves the
+  // other as it is.
+  void SetLineSize(double step) { SetStep(step, 0); }
+  void SetPageSize(double page) { SetStep(0, page); }
+  double GetLineSize() const { return GetStep(); }
+  double GetPageSize() const { return GetPageStep(); }
+
+  // A new range, as wxSlider's SetRange: refused (false, nothing changed)
+  // unless min <= max and max - min is a finite number (so never with a
+  // NaN, reversed ends or -DBL_MAX to DBL_MAX), and under the logarithmic
+  // map unless 0 < min < max. min == max is taken: a knob fixed at min.
+  // The value stays, brought into the new range, and so do the default
+  // value and the origin (an origin never set stays the minimum); it sends
+  // no myEVT_KNOB_UPDATED (nor BEGIN or END), even when the value moved,
+  // as a change from code, like ChangeValue, while assistive technology
+  // hears of the new range and value. The indicator moves to the value's
+  // place on the new range, the range's texts follow, detents stay
+  // min + n q from the new minimum, steps and pages that SetStep gave stay
+  // and the default ones become a hundredth and a tenth of the new range;
+  // the map's curve, the sweep and the turns stay; repaints. During a drag
+  // the drag goes on from where the knob now stands (Escape returns to its
+  // start brought into the range); an open editor stays open and its text
+  // is brought into the range that holds when it is taken.
+  bool SetRange(double min, double max);
+  // SetRange with the other end as it is.
+  bool SetMin(double min) { return SetRange(min, GetMaxValue()); }
+  bool SetMax(double max) { return SetRange(GetMinValue(), max); }
+  double GetMin() const { return GetMinValue(); }
+  double GetMax() const { return GetMaxValue(); }
 
   // Keyboard turning. The knob becomes a Tab stop and takes the focus on a
   // left press, and draws a focus indicator while it has it. Up and Right
@@ -443,7 +491,8 @@ class Knob : public wxControl {
   KnobPaint GetPaint() const;
 
   // A change of the label styles or of the font lays out and repaints; the
-  // label lines follow every change of the font, the theme's included.
+  // label lines follow every change of the font, the theme's included. A
+  // change of KNOB_INVERSE turns the scale around and repaints.
   void SetWindowStyleFlag(long style) override;
   bool SetFont(const wxFont& font) override;
   // The ink of the outline, the ticks and the dot's outline; repaints.
@@ -566,6 +615,8 @@ class Knob : public wxControl {
   // Repaints when the label styles show something that changed.
   void RefreshLabels(long styles);
   void UpdateRangeTexts();
+  // Follows a change of KNOB_INVERSE: the value stays, the scale turns.
+  void TurnAround();
 
   // An assistive client's setting: value `v` brought into the range and
   // onto the nearest detent, as an edit of its own.

@@ -63,8 +63,9 @@ struct KnobPaint {
   double angle = 0;
   double min_angle = 0;
   double max_angle = 0;
-  // Where the indicator stands along the arc, 0 (min) to 1 (max), through
-  // the knob's map; where a value arc starts (the origin's part).
+  // Where the indicator stands along the arc, 0 (its start, min_angle) to
+  // 1 (its end), through the knob's map (the maximum at 0 on an inverse
+  // knob); where a value arc starts (the origin's part).
   double part = 0;
   double origin_part = 0;
   double value = 0;
@@ -72,6 +73,8 @@ struct KnobPaint {
   // when the art shows it (KnobArt::UsesValueText), else empty.
   wxString value_text;
   wxString label;
+  // The texts of the values at the arc's start and end: the range's
+  // minimum and maximum, the other way round on an inverse knob.
   wxString min_text;
   wxString max_text;
   // The tick segments, four ints each (x1, y1, x2, y2); never null.

@@ -769,6 +769,40 @@ TEST(KnobXrcWindow, MalformedLabelsFontsStepsAndMapsAreReported) {
 // Run with GDK_SCALE=2 too (its own CTest entry): "knob@2x.png" beside
 // "knob.png" gives the frames at scale 2, as KnobFilmstripArt::FromFile
 // finds it; a sibling of the wrong size is reported.
+TEST(KnobXrcWindow, TheInverseStyleTurnsTheScaleAround) {
+  static const char xrc[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="inverse">
+    <object class="Knob" name="knob">
+      <style>KNOB_INVERSE|KNOB_MIN_MAX_LABELS</style>
+      <min>0</min><max>10</max><value>2</value>
+    </object>
+    <object class="Knob" name="plain">
+      <pos>200,0</pos><min>0</min><max>10</max><value>2</value>
+    </object>
+  </object>
+</resource>)";
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, xrc, "inverse", wxSize(400, 300));
+  ASSERT_NE(panel, nullptr);
+  for (const std::string& e : resource.errors) ADD_FAILURE() << e;
+  Knob* knob = XRCCTRL(*panel, "knob", Knob);
+  Knob* plain = XRCCTRL(*panel, "plain", Knob);
+  ASSERT_NE(knob, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(knob->GetWindowStyleFlag() & KNOB_INVERSE);
+  EXPECT_TRUE(knob->GetWindowStyleFlag() & KNOB_MIN_MAX_LABELS);
+  EXPECT_FALSE(plain->GetWindowStyleFlag() & KNOB_INVERSE);
+  // 2 of 0..10 stands a fifth of the arc from its end, the plain knob's a
+  // fifth from its start.
+  EXPECT_NEAR(knob->GetAngle() - knob->GetMinAngle(),
+              knob->GetMaxAngle() - plain->GetAngle(), 1e-9);
+  EXPECT_EQ(knob->GetPaint().min_text, "10");
+  EXPECT_EQ(knob->GetPaint().max_text, "0");
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}
+
 TEST(KnobXrcLooks, TheFilmstripFindsItsTwiceSizeSibling) {
   wxFileSystem::AddHandler(new wxMemoryFSHandler);
   const auto strip = [](int side, unsigned char tag) {
