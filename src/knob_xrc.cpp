@@ -299,6 +299,7 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                      "\"%g\" used");
   knob->EnableValueTip(GetSwitch("valuetip"));
   knob->EnableTextEntry(GetSwitch("textentry"));
+  knob->EnableContextMenu(GetSwitch("contextmenu"));
 
   // Looks.
   if (HasParam("origin")) {
