@@ -69,6 +69,7 @@ class UndoFrame : public wxFrame {
     mode = new Knob(panel, wxID_ANY, 0.0, 0.0, 3.0, 32, labels);
     mode->SetLabel("Mode");
     mode->SetInterval(1.0);
+    mode->SetScaleDivision(3);
     mode->SetStep(1.0, 1.0);
     mode->SetValueFormat("%.0f");
     tuning = new Knob(panel, wxID_ANY, 0.0, 0.0, 100.0, 32,
