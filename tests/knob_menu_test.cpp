@@ -458,11 +458,14 @@ TEST_F(KnobContextMenu, AMenuOpenedMidDragEndsTheDragFirst) {
   const double dragged = knob->GetValue();
   ASSERT_GT(dragged, 50) << "the drag turned the knob";
   bool dragging_under_menu = true;
+  bool dragging_when_prepared = true;
+  prepare = [&](KnobEvent&) { dragging_when_prepared = knob->IsDragging(); };
   ASSERT_TRUE(Run([&] { sim.MouseClick(wxMOUSE_BTN_RIGHT); },
                   [&] {
                     dragging_under_menu = knob->IsDragging();
                     sim.Char(WXK_ESCAPE);
                   }));
+  EXPECT_FALSE(dragging_when_prepared) << "the drag ends before the menu";
   EXPECT_FALSE(dragging_under_menu);
   sim.MouseMove(centre.x + 40, centre.y + 40);
   gui_test::Pump(60);
