@@ -572,6 +572,32 @@ TEST_F(KnobContextMenu, WithoutItTheEventPassesOnAsBefore) {
   EXPECT_LE(std::abs(first.x - point.x), 30);
   EXPECT_LE(std::abs(first.y - point.y), 30);
   EXPECT_EQ(passed.size(), 4u);
+  // With the editor open: its own context menu passes on; the knob's takes
+  // the typed text first, as a click would.
+  knob->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  sim.Char(WXK_RETURN);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
+  sim.Text("33");
+  gui_test::Pump(100);
+  wxWindow* editor = wxWindow::FindFocus();
+  ASSERT_NE(editor, knob.get());
+  wxContextMenuEvent own(wxEVT_CONTEXT_MENU, editor->GetId());
+  own.SetEventObject(editor);
+  editor->HandleWindowEvent(own);
+  EXPECT_EQ(passed.size(), 5u);
+  EXPECT_TRUE(knob->IsEditing());
+  seen.clear();
+  ASSERT_TRUE(Run(
+      [&] {
+        wxContextMenuEvent press(wxEVT_CONTEXT_MENU, knob->GetId(), point);
+        press.SetEventObject(knob);
+        knob->HandleWindowEvent(press);
+      },
+      [&] { sim.Char(WXK_ESCAPE); }));
+  EXPECT_FALSE(knob->IsEditing());
+  EXPECT_EQ(knob->GetValue(), 33);
+  EXPECT_EQ(seen, "BUE");
 }
 
 }  // namespace
