@@ -88,11 +88,11 @@
 #include "knob_model.h"
 #include "knob_validator.h"
 
+class wxContextMenuEvent;
 class wxDC;
 class wxEventFilter;
 class wxFocusEvent;
 class wxIdleEvent;
-class wxContextMenuEvent;
 class wxKeyEvent;
 class wxMouseCaptureLostEvent;
 class wxMouseEvent;
