@@ -88,6 +88,7 @@
 #include "knob_model.h"
 #include "knob_validator.h"
 
+class wxContextMenuEvent;
 class wxDC;
 class wxEventFilter;
 class wxFocusEvent;
@@ -136,6 +137,15 @@ wxDECLARE_EVENT(myEVT_KNOB_END, KnobEvent);
   wx__DECLARE_EVT1(myEVT_KNOB_BEGIN, id, KnobEventHandler(&fn))
 #define EVT_KNOB_END(id, fn) \
   wx__DECLARE_EVT1(myEVT_KNOB_END, id, KnobEventHandler(&fn))
+
+// The knob's context menu is about to show (EnableContextMenu): a KnobEvent
+// whose GetMenu() is the menu, for the program to add, change or remove
+// items before the user sees it. Unlike the others it is sent, not queued:
+// it is handled before the menu shows, and rises through the parents as
+// they do. GetValue() and GetTurns() are where the knob stands.
+wxDECLARE_EVENT(myEVT_KNOB_MENU, KnobEvent);
+#define EVT_KNOB_MENU(id, fn) \
+  wx__DECLARE_EVT1(myEVT_KNOB_MENU, id, KnobEventHandler(&fn))
 
 // DrawKnob and DrawFocusRing, the classic art's drawing, are declared in
 // knob_art.h, which this header includes.
@@ -459,6 +469,39 @@ class Knob : public wxControl {
   void EnableModifierReset(bool enable = true);
   bool IsModifierResetEnabled() const { return modifier_reset; }
 
+  // A context menu on the knob, for every wxEVT_CONTEXT_MENU that reaches
+  // it: a right-click, the Menu key or Shift+F10 on the focused knob, or
+  // one a program sends. It shows at the event's point, or at the knob's
+  // centre for one from the keyboard (wxDefaultPosition), and holds the
+  // value's text (greyed, not selectable), then "Reset" (with a default
+  // value set; greyed at it), "Type a value…" (with text entry on; opens
+  // the editor), "Copy" (the value's text to the clipboard) and "Paste"
+  // (the clipboard's text read as a typed value is, the white space and
+  // line ends around it left out; greyed when it holds no number). Reset
+  // and Paste each change the knob as one edit (BEGIN, UPDATED, END); the
+  // underlined letters (R, T, C, P) choose the items from the keyboard.
+  // Before it shows, myEVT_KNOB_MENU lets the program change the menu; an
+  // item it adds sends its wxEVT_MENU to the menu, then to the knob and its
+  // parents, as any popup menu's item does, and a menu left empty does not
+  // show. A menu opened during a drag ends the drag first, and one opened
+  // with the editor open takes its text first, as a click does. A disabled
+  // knob and the editor's own context menu pass the event on; while the
+  // menu shows, a second one is not opened. Without it (the default)
+  // wxEVT_CONTEXT_MENU passes on to the parent untouched.
+  void EnableContextMenu(bool enable = true);
+  bool IsContextMenuEnabled() const { return context_menu_enabled; }
+  // The knob's own items of its context menu.
+  enum class MenuItem { Value, Reset, TypeValue, Copy, Paste };
+  // The id of `item` in the knob's menus, for a myEVT_KNOB_MENU handler's
+  // wxMenu::FindItem, Delete or Destroy: the same in every menu of this
+  // knob, reserved for it from the toolkit's own ids once the menu is
+  // first enabled (no stock id, whose accelerator GTK would show though
+  // the knob has none, and none a program's own items may take);
+  // wxID_NONE before.
+  int GetMenuItemId(MenuItem item) const {
+    return menu_ids[static_cast<int>(item)];
+  }
+
   // Hiding the knob also hides its tip and drops a typed text.
   bool Show(bool show = true) override;
 
@@ -672,6 +715,8 @@ class Knob : public wxControl {
   void OnEditorFocusLost(wxFocusEvent& event);
   // Where a typed text takes the knob: in the range and on the detents.
   std::optional<knob_geometry::Position> TypedValue(const wxString& text) const;
+  // Shows the context menu (knob_menu.cpp).
+  void OnContextMenu(wxContextMenuEvent& event);
 
   // The value, the range and the rules every input takes.
   KnobModel model;
@@ -714,6 +759,11 @@ class Knob : public wxControl {
   // Where the focus was when the editor opened, for a knob that cannot
   // take it back itself.
   wxWeakRef<wxWindow> focus_before;
+  bool context_menu_enabled = false;
+  // The ids of the menu's items, given back to the toolkit with the knob.
+  wxWindowIDRef menu_ids[5];
+  // While the context menu shows: no second one opens over it.
+  bool menu_shown = false;
 
   // Touch and the modifier reset (knob_touch.cpp).
   bool touch_enabled = false;
@@ -729,6 +779,8 @@ class Knob : public wxControl {
 
   // The bridge to the platform's assistive technology.
   friend struct KnobAccess;
+  // The context menu, which turns the knob as a user's edit does.
+  friend struct KnobMenu;
 
   wxDECLARE_DYNAMIC_CLASS(Knob);
 };

@@ -302,6 +302,7 @@ wxObject* KnobXmlHandler::DoCreateResource() {
   knob->EnableTextEntry(GetSwitch("textentry"));
   knob->EnableTouch(GetSwitch("touch"));
   knob->EnableModifierReset(GetSwitch("modifierreset"));
+  knob->EnableContextMenu(GetSwitch("contextmenu"));
 
   // Looks.
   if (HasParam("origin")) {

@@ -18,6 +18,7 @@
 //       <format>%.1f dB</format> <valuetip>1</valuetip>
 //       <textentry>1</textentry> <touch>1</touch>
 //       <modifierreset>1</modifierreset>
+//       <contextmenu>1</contextmenu>
 //       <art>arc</art> <origin>0</origin> <accent>#ff8800</accent>
 //       <style>KNOB_LABEL|KNOB_VALUE_LABEL</style> <label>Volume</label>
 //     </object>
@@ -33,8 +34,8 @@
 // Every property may be left out; the knob then gets the test program's
 // defaults: range 0 to 100, value at the minimum, radius 60, ten divisions,
 // steps of a hundredth and a tenth of the arc, circular drag, the linear
-// map, no detents, "%g", no value tip, no text entry, nothing else switched
-// on. <mapping> is linear or
+// map, no detents, "%g", no value tip, no text entry, no context menu,
+// nothing else switched on. <mapping> is linear or
 // log; <mid> instead puts a value at the top of the arc (a power map), and
 // given with <mapping> it is reported and <mapping> used. Numbers are read
 // in the C locale ("2.5" whatever the user's language). A malformed property is

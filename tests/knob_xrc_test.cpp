@@ -39,6 +39,7 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <keyboard>1</keyboard><wheel>1</wheel><fine>1</fine>
       <dragmode>vertical</dragmode><default>1.5</default>
       <touch>1</touch><modifierreset>1</modifierreset>
+      <contextmenu>1</contextmenu>
     </object>
     <object class="Knob" name="bare">
       <pos>200,0</pos>
@@ -52,6 +53,7 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <mapping>cubic</mapping><mid>500</mid><interval>-2</interval>
       <format>%d</format><valuetip>yes</valuetip><textentry>2</textentry>
       <touch>yes</touch><modifierreset>2</modifierreset>
+      <contextmenu>on</contextmenu>
     </object>
     <object class="Knob" name="frequency">
       <pos>400,200</pos>
@@ -186,6 +188,22 @@ TEST_F(KnobXrc, EveryPropertyIsRead) {
   gui_test::SendMouse(knob, wxEVT_LEFT_UP, 55, 30);
   gui_test::DeliverQueued();
   EXPECT_EQ(delivered, 2);
+  // Its context menu is prepared for a right-click (emptied here, so that
+  // it does not show).
+  EXPECT_TRUE(knob->IsContextMenuEnabled());
+  int prepared = 0;
+  frame->Bind(myEVT_KNOB_MENU, [&](KnobEvent& e) {
+    ++prepared;
+    EXPECT_NE(e.GetMenu()->FindItem(knob->GetMenuItemId(Knob::MenuItem::Reset)),
+              nullptr);
+    while (e.GetMenu()->GetMenuItemCount() > 0)
+      e.GetMenu()->Destroy(e.GetMenu()->FindItemByPosition(0));
+  });
+  wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, knob->GetId(),
+                          knob->ClientToScreen(wxPoint(55, 55)));
+  menu.SetEventObject(knob);
+  EXPECT_TRUE(knob->HandleWindowEvent(menu));
+  EXPECT_EQ(prepared, 1);
   EXPECT_TRUE(ErrorsOf("full").empty()) << ErrorsOf("full")[0];
 }
 
@@ -224,6 +242,7 @@ TEST_F(KnobXrc, MissingPropertiesTakeTheTestProgramsDefaults) {
   EXPECT_FALSE(knob->GetDefaultValue());
   EXPECT_FALSE(knob->IsTouchEnabled());
   EXPECT_FALSE(knob->IsModifierResetEnabled());
+  EXPECT_FALSE(knob->IsContextMenuEnabled());
   EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
   EXPECT_TRUE(ErrorsOf("bare").empty()) << "a missing property is no error";
 }
@@ -245,10 +264,11 @@ TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
   EXPECT_EQ(knob->GetValueFormat(), "%g");
   EXPECT_FALSE(knob->IsValueTipEnabled());
   EXPECT_FALSE(knob->IsTextEntryEnabled());
+  EXPECT_FALSE(knob->IsContextMenuEnabled());
   for (const char* param :
        {"value", "min", "max", "radius", "division", "step", "page", "dragmode",
         "default", "mapping", "mid", "interval", "format", "valuetip",
-        "textentry", "touch", "modifierreset"})
+        "textentry", "touch", "modifierreset", "contextmenu"})
     EXPECT_TRUE(Reported("broken", param)) << param;
   // A logarithmic map over a range from 0: reported, linear kept.
   Knob* linear = XRCCTRL(*panel, "linear-log", Knob);
