@@ -533,6 +533,7 @@ void Knob::OnSystemChange(wxEvent& event) {
   // The same font may measure differently at another resolution.
   line_font = wxNullFont;
   if (MeasureLines()) PlaceCentre(true);
+  if (scale_labels) scale_labels->measured = false;
   FollowScaleLabels();
   event.Skip();
 }
