@@ -314,16 +314,17 @@ std::vector<KnobScaleLabel> Knob::PlacedScaleLabels(
       angles.push_back(model.At(s.values[i]).angle);
       shown.push_back(i);
     }
-  // Outside the circle that the art's drawn box encloses.
-  const wxRect drawn = art->GetDrawnBox(paint);
-  const double reach = std::max(
-      0,
-      std::min({paint.centre.x - drawn.x, drawn.GetRight() + 1 - paint.centre.x,
-                paint.centre.y - drawn.y,
-                drawn.GetBottom() + 1 - paint.centre.y}));
+  // A gap of a quarter line between texts, and between them and the
+  // circle that the art's drawn box encloses.
   int height = 0;
   for (const wxSize& size : s.sizes) height = std::max(height, size.y);
   const int gap = std::max(2, height / 4);
+  const wxRect drawn = art->GetDrawnBox(paint);
+  const double reach =
+      gap + std::max(0, std::min({paint.centre.x - drawn.x,
+                                  drawn.GetRight() + 1 - paint.centre.x,
+                                  paint.centre.y - drawn.y,
+                                  drawn.GetBottom() + 1 - paint.centre.y}));
   if (!s.placed || angles != s.angles || reach != s.reach || gap != s.gap) {
     std::vector<knob_geometry::ScaleMark> marks;
     marks.reserve(shown.size());

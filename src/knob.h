@@ -440,8 +440,9 @@ class Knob : public wxControl {
   // takes the numbers away.
   //
   // Each text's box is centred on the ray at its value's angle, as near
-  // the disc as it can stand while keeping out of the circle that the
-  // art's drawn box (KnobArt::GetDrawnBox) encloses. Texts never overlap
+  // the disc as it can stand while keeping a quarter of a line's height
+  // out of the circle that the art's drawn box (KnobArt::GetDrawnBox)
+  // encloses. Texts never overlap
   // one another, the ticks or the disc: one that would come within a few
   // pixels of a text already placed is left out. The texts at the two
   // ends of the scale are placed first, the one of the lesser angle first
