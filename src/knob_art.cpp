@@ -26,6 +26,7 @@
 
 // The knob only as the window its label lines are measured in.
 #include "knob.h"
+#include "knob_cairo.h"
 #include "knob_geometry.h"
 
 namespace {
@@ -714,79 +715,75 @@ double BandStep(double outer, double span) {
                   span / 4000);
 }
 
+// The grid's corners kept at hand, beyond which they are worked out each
+// time (a sweep of many turns).
+constexpr long kGridKept = 8192;
+
 // A corner's angle, as its sine and cosine.
 struct Corner {
   double sin, cos;
 };
-
-// The corners of the band from `from` to `to`, those on the grid from
-// `trig` (kept there for the next band on the same grid) when given.
-// (A template, as the art's cache is a type of its own.)
-template <class Trig>
-std::vector<Corner> BandCorners(double from, double to, double anchor,
-                                double step, Trig* trig) {
-  std::vector<Corner> corners{{std::sin(from), std::cos(from)}};
-  if (trig && (trig->anchor != anchor || trig->step != step)) {
-    *trig = Trig();
-    trig->anchor = anchor;
-    trig->step = step;
-  }
-  for (double k = std::floor((from - anchor) / step) + 1;; ++k) {
-    const double a = anchor + k * step;
-    if (!(a < to)) break;
-    if (!(a > from)) continue;
-    if (!trig || k < 0 || k > 8192) {
-      corners.push_back({std::sin(a), std::cos(a)});
-      continue;
-    }
-    const auto at = static_cast<std::size_t>(k);
-    while (trig->sin.size() <= at) {
-      const double g = anchor + static_cast<double>(trig->sin.size()) * step;
-      trig->sin.push_back(std::sin(g));
-      trig->cos.push_back(std::cos(g));
-    }
-    corners.push_back({trig->sin[at], trig->cos[at]});
-  }
-  corners.push_back({std::sin(to), std::cos(to)});
-  return corners;
-}
 
 wxPoint CornerPoint(const wxPoint& centre, double distance, const Corner& c) {
   return wxPoint(centre.x - static_cast<int>(std::lround(distance * c.sin)),
                  centre.y + static_cast<int>(std::lround(distance * c.cos)));
 }
 
-// The band over corners `first` to `last`.
-std::vector<wxPoint> BandOver(const wxPoint& centre, double outer, double inner,
-                              const std::vector<Corner>& corners,
-                              std::size_t first, std::size_t last) {
-  std::vector<wxPoint> band;
-  band.reserve(2 * (last - first + 1));
-  for (std::size_t i = first; i <= last; ++i)
-    band.push_back(CornerPoint(centre, outer, corners[i]));
-  for (std::size_t i = last + 1; i-- > first;)
-    band.push_back(CornerPoint(centre, inner, corners[i]));
-  return band;
+// The grid's corners strictly between `from` and `to`: k from `first` to
+// `last` (none when last < first).
+void GridRange(double from, double to, double anchor, double step, long* first,
+               long* last) {
+  const auto at = [&](long k) {
+    return anchor + static_cast<double>(k) * step;
+  };
+  long k = static_cast<long>(std::floor((from - anchor) / step)) + 1;
+  while (at(k) < to && !(at(k) > from)) ++k;
+  *first = k;
+  // The first corner at or beyond `to` ends the range.
+  long end = static_cast<long>(std::ceil((to - anchor) / step));
+  while (at(end) < to) ++end;
+  while (end > k && !(at(end - 1) < to)) --end;
+  *last = end - 1;
 }
 
-template <class Trig>
-std::vector<wxPoint> Band(const wxPoint& centre, double outer, double inner,
-                          double from, double to, double anchor, double span,
-                          Trig* trig) {
-  const std::vector<Corner> corners =
-      BandCorners(from, to, anchor, BandStep(outer, span), trig);
-  return BandOver(centre, outer, inner, corners, 0, corners.size() - 1);
+// The band from `from` to `to` on the grid, every corner worked out (the
+// track, drawn so only when it is too large to keep as a picture).
+std::vector<wxPoint> GridBand(const wxPoint& centre, double outer, double inner,
+                              double from, double to, double anchor,
+                              double span) {
+  const double step = BandStep(outer, span);
+  long first = 0, last = -1;
+  GridRange(from, to, anchor, step, &first, &last);
+  std::vector<Corner> corners{{std::sin(from), std::cos(from)}};
+  for (long k = first; k <= last; ++k) {
+    const double a = anchor + static_cast<double>(k) * step;
+    corners.push_back({std::sin(a), std::cos(a)});
+  }
+  corners.push_back({std::sin(to), std::cos(to)});
+  std::vector<wxPoint> band;
+  band.reserve(2 * corners.size());
+  for (const Corner& c : corners) band.push_back(CornerPoint(centre, outer, c));
+  for (auto c = corners.rbegin(); c != corners.rend(); ++c)
+    band.push_back(CornerPoint(centre, inner, *c));
+  return band;
 }
 
 }  // namespace
 
-KnobArcArt::KnobArcArt() : tracks(std::make_shared<TrackCache>()) {}
+KnobArcArt::KnobArcArt()
+    : tracks(std::make_shared<TrackCache>()),
+      pointers(std::make_shared<knob_cairo::LineMasks>()) {}
 
 std::size_t KnobArcArt::GetTrackCount() const { return tracks->entries.size(); }
 
-bool KnobArcArt::Moving::operator==(const Moving& other) const {
-  return value_band == other.value_band && caps == other.caps &&
-         pointer_from == other.pointer_from && pointer_to == other.pointer_to;
+bool KnobArcArt::Moving::operator==(const Moving& o) const {
+  // On one grid, equal ends and an equal range of the grid's corners are
+  // an equal band.
+  return band == o.band && start_outer == o.start_outer &&
+         start_inner == o.start_inner && end_outer == o.end_outer &&
+         end_inner == o.end_inner && first == o.first && last == o.last &&
+         caps == o.caps && pointer_from == o.pointer_from &&
+         pointer_to == o.pointer_to;
 }
 
 int KnobArcArt::RingWidth(const KnobPaint& paint) const {
@@ -813,7 +810,15 @@ KnobArcArt::Moving KnobArcArt::MovingFor(const KnobPaint& paint) const {
     const double to = paint.min_angle + hi * span;
     if (to > from) {
       const double inner = std::max(0, r - width);
-      m.value_band = Band(c, r, inner, from, to, paint.min_angle, span, &trig);
+      m.band = true;
+      const Corner start{std::sin(from), std::cos(from)};
+      const Corner end{std::sin(to), std::cos(to)};
+      m.start_outer = CornerPoint(c, r, start);
+      m.start_inner = CornerPoint(c, inner, start);
+      m.end_outer = CornerPoint(c, r, end);
+      m.end_inner = CornerPoint(c, inner, end);
+      GridRange(from, to, paint.min_angle, BandStep(r, span), &m.first,
+                &m.last);
       if (round_caps) {
         const double middle = (r + inner) / 2;
         for (double a : {from, to})
@@ -948,33 +953,23 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
     // it) is not drawn: a wide pen's arc costs GDI its whole area.
     if (ring) {
       std::vector<wxPoint> band =
-          Band(paint.centre, r, inner, paint.min_angle, paint.max_angle,
-               paint.min_angle, paint.max_angle - paint.min_angle, &trig);
+          GridBand(paint.centre, r, inner, paint.min_angle, paint.max_angle,
+                   paint.min_angle, paint.max_angle - paint.min_angle);
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(colours.track));
       dc.DrawPolygon(static_cast<int>(band.size()), band.data());
     }
   }
   const Moving& moving = MovingOf(paint);
-  wxRect clip;
-  dc.GetClippingBox(clip);
-  const wxRect ring_box(cx - r - 2, cy - r - 2, 2 * r + 5, 2 * r + 5);
-  if (!moving.value_band.empty() && !clip.IsEmpty() &&
-      !clip.Contains(ring_box)) {
-    // A repaint of part of the ring: the band only where it shows.
-    DrawValueBand(dc, paint, clip, colours.value);
-  } else if (!moving.value_band.empty()) {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colours.value));
-    dc.DrawPolygon(static_cast<int>(moving.value_band.size()),
-                   moving.value_band.data());
-    const int cap = std::max(1, width / 2);
-    for (const wxPoint& p : moving.caps) dc.DrawCircle(p.x, p.y, cap);
+  if (moving.band) {
+    // A repaint of part of the ring fills the band only where it shows.
+    wxRect clip;
+    dc.GetClippingBox(clip);
+    const wxRect ring_box(cx - r - 2, cy - r - 2, 2 * r + 5, 2 * r + 5);
+    DrawValueBand(dc, paint, moving, clip.Contains(ring_box) ? wxRect() : clip,
+                  colours.value);
   }
-  wxPen pointer(colours.pointer, std::max(2, width / 2));
-  pointer.SetCap(wxCAP_ROUND);
-  dc.SetPen(pointer);
-  dc.DrawLine(moving.pointer_from, moving.pointer_to);
+  DrawPointer(dc, paint, moving, colours.pointer);
   if (paint.focused)
     DrawFocusRing(dc, cx, cy, r, FocusColour(paint, colours.value));
   DrawScaleLabels(dc, paint);
@@ -1095,55 +1090,113 @@ const KnobArcArt::Moving& KnobArcArt::MovingOf(const KnobPaint& paint) const {
   return slot.moving;
 }
 
-void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
-                               const wxRect& clip,
-                               const wxColour& colour) const {
+const KnobArcArt::Grid& KnobArcArt::GridFor(const KnobPaint& paint,
+                                            long upto) const {
   const int r = paint.radius;
-  const int width = RingWidth(paint);
-  const double inner = std::max(0, r - width);
-  const double span = paint.max_angle - paint.min_angle;
-  const double lo = std::min(paint.origin_part, paint.part);
-  const double hi = std::max(paint.origin_part, paint.part);
-  const double from = paint.min_angle + lo * span;
-  const double to = paint.min_angle + hi * span;
-  const std::vector<Corner> corners =
-      BandCorners(from, to, paint.min_angle, BandStep(r, span), &trig);
-  // Each corner's column at the band's two edges.
-  std::vector<std::pair<int, int>> columns;
-  columns.reserve(corners.size());
-  for (const Corner& c : corners) {
-    const int a = CornerPoint(paint.centre, inner, c).x;
-    const int b = CornerPoint(paint.centre, r, c).x;
-    columns.emplace_back(std::min(a, b), std::max(a, b));
+  const double inner = std::max(0, r - RingWidth(paint));
+  const double step = BandStep(r, paint.max_angle - paint.min_angle);
+  if (grid.anchor != paint.min_angle || grid.step != step || grid.outer != r ||
+      grid.inner != inner) {
+    grid = Grid();
+    grid.anchor = paint.min_angle;
+    grid.step = step;
+    grid.outer = r;
+    grid.inner = inner;
+  }
+  const long want = std::min(upto, kGridKept);
+  while (static_cast<long>(grid.outer_at.size()) <= want) {
+    const double a =
+        grid.anchor + static_cast<double>(grid.outer_at.size()) * step;
+    const Corner c{std::sin(a), std::cos(a)};
+    grid.outer_at.push_back(CornerPoint(wxPoint(0, 0), r, c));
+    grid.inner_at.push_back(CornerPoint(wxPoint(0, 0), inner, c));
+  }
+  return grid;
+}
+
+void KnobArcArt::CornersOf(const Grid& grid, const Moving& moving,
+                           const wxPoint& centre, std::vector<wxPoint>* outer,
+                           std::vector<wxPoint>* inner) {
+  const std::size_t count = 2 + static_cast<std::size_t>(std::max(
+                                    0L, moving.last - moving.first + 1));
+  outer->clear();
+  inner->clear();
+  outer->reserve(count);
+  inner->reserve(count);
+  outer->push_back(moving.start_outer);
+  inner->push_back(moving.start_inner);
+  for (long k = moving.first; k <= moving.last; ++k) {
+    if (k >= 0 && k < static_cast<long>(grid.outer_at.size())) {
+      outer->push_back(centre + grid.outer_at[k]);
+      inner->push_back(centre + grid.inner_at[k]);
+      continue;
+    }
+    const double a = grid.anchor + static_cast<double>(k) * grid.step;
+    const Corner c{std::sin(a), std::cos(a)};
+    outer->push_back(CornerPoint(centre, grid.outer, c));
+    inner->push_back(CornerPoint(centre, grid.inner, c));
+  }
+  outer->push_back(moving.end_outer);
+  inner->push_back(moving.end_inner);
+}
+
+void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
+                               const Moving& moving, const wxRect& clip,
+                               const wxColour& colour) const {
+  std::vector<wxPoint> outer, inner;
+  CornersOf(GridFor(paint, moving.last), moving, paint.centre, &outer, &inner);
+  const std::size_t count = outer.size();
+  // The band over corners `first` to `last`: along the outer edge, back
+  // along the inner one.
+  std::vector<wxPoint> band;
+  band.reserve(2 * count);
+  const auto fill = [&](std::size_t first, std::size_t last) {
+    band.assign(outer.begin() + first, outer.begin() + last + 1);
+    band.insert(band.end(), inner.rend() - last - 1, inner.rend() - first);
+    knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
+  };
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(colour));
+  const int cap = std::max(1, RingWidth(paint) / 2);
+  if (clip.IsEmpty()) {
+    fill(0, count - 1);
+    for (const wxPoint& p : moving.caps) dc.DrawCircle(p.x, p.y, cap);
+    return;
   }
   // A piece of the band between two corners meets the clip when its
   // corners' columns do, with a pixel each way for the edges: the band is
   // drawn in runs of such pieces, each ending on a corner whose edge stands
   // outside the clip, so that inside it the edges are the whole band's.
   const auto meets = [&](std::size_t i) {
-    const int left = std::min(columns[i].first, columns[i + 1].first);
-    const int right = std::max(columns[i].second, columns[i + 1].second);
+    const int left =
+        std::min({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
+    const int right =
+        std::max({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
     return right + 2 >= clip.x && left - 2 <= clip.GetRight();
   };
-  dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(colour));
-  for (std::size_t i = 0; i + 1 < corners.size();) {
+  for (std::size_t i = 0; i + 1 < count;) {
     if (!meets(i)) {
       ++i;
       continue;
     }
     std::size_t last = i + 1;
-    while (last + 1 < corners.size() && meets(last)) ++last;
-    const std::vector<wxPoint> band =
-        BandOver(paint.centre, r, inner, corners, i, last);
-    dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    while (last + 1 < count && meets(last)) ++last;
+    fill(i, last);
     i = last;
   }
-  const int cap = std::max(1, width / 2);
-  for (const wxPoint& p : MovingOf(paint).caps)
+  for (const wxPoint& p : moving.caps)
     if (wxRect(p.x - cap - 2, p.y - cap - 2, 2 * cap + 5, 2 * cap + 5)
             .Intersects(clip))
       dc.DrawCircle(p.x, p.y, cap);
+}
+
+void KnobArcArt::DrawPointer(wxDC& dc, const KnobPaint& paint,
+                             const Moving& moving,
+                             const wxColour& colour) const {
+  wxPen pointer(colour, std::max(2, RingWidth(paint) / 2));
+  pointer.SetCap(wxCAP_ROUND);
+  dc.SetPen(pointer);
+  pointers->StrokeLine(dc, moving.pointer_from, moving.pointer_to);
 }
 
 bool KnobArcArt::UsesValueText(long style) const {

@@ -32,6 +32,9 @@
 class Knob;
 class wxDC;
 class wxInputStream;
+namespace knob_cairo {
+class LineMasks;
+}
 
 // Window styles of a knob that ask its art to draw labels with it, in the
 // way of wxSlider's wxSL_VALUE_LABEL and wxSL_MIN_MAX_LABELS. The best size
@@ -284,9 +287,19 @@ class KnobArcArt : public KnobArt {
   static constexpr std::size_t kTracksKept = 8;
 
  private:
-  // What a paint draws that follows the value, in window coordinates.
+  // What a paint draws that follows the value, in window coordinates. The
+  // value band is a polygon along the ring: its corners stand at its two
+  // ends and at the corners of the knob's grid between them (kept in
+  // `grid`), so that its ends' corners and the grid's range say all of it
+  // and it is built only where a paint fills it.
   struct Moving {
-    std::vector<wxPoint> value_band;
+    bool band = false;
+    // The ends' corners, outer and inner: at the band's start, then at its
+    // end.
+    wxPoint start_outer, start_inner, end_outer, end_inner;
+    // The grid's corners between them, first to last (none when last <
+    // first).
+    long first = 0, last = -1;
     std::vector<wxPoint> caps;
     wxPoint pointer_from, pointer_to;
     bool operator==(const Moving& other) const;
@@ -294,7 +307,7 @@ class KnobArcArt : public KnobArt {
   Moving MovingFor(const KnobPaint& paint) const;
   // MovingFor, kept for the last two paints it was asked for: a change
   // asks for the paints before and after it, and its paint for the one
-  // after, so that the band is built once a change.
+  // after.
   const Moving& MovingOf(const KnobPaint& paint) const;
   struct MovingKey {
     wxRect rect;
@@ -314,17 +327,30 @@ class KnobArcArt : public KnobArt {
   };
   mutable Recent recent[2];
   mutable int next_recent = 0;
-  // The sines and cosines of the band's corners on its grid, anchor +
-  // k * step, for the last grid asked for: most of a band's corners.
-  struct GridTrig {
-    double anchor = 0, step = 0;
-    std::vector<double> sin, cos;
+  // The corners of the band's grid, anchor + k * step, for the last grid
+  // and ring asked for: each corner's outer and inner point from the
+  // centre, made once and then only looked up.
+  struct Grid {
+    double anchor = 0, step = 0, outer = 0, inner = 0;
+    std::vector<wxPoint> outer_at, inner_at;
   };
-  mutable GridTrig trig;
+  mutable Grid grid;
+  // The grid of `paint`'s ring, made when it is another one, with its
+  // corners up to `upto` at hand.
+  const Grid& GridFor(const KnobPaint& paint, long upto) const;
+  // The corners of `moving`'s band at its outer and its inner edge, from
+  // its start through the grid's to its end.
+  static void CornersOf(const Grid& grid, const Moving& moving,
+                        const wxPoint& centre, std::vector<wxPoint>* outer,
+                        std::vector<wxPoint>* inner);
   // The value band's polygons, and the caps, only where they meet the
-  // box `clip`: a repaint of a column needs no more.
-  void DrawValueBand(wxDC& dc, const KnobPaint& paint, const wxRect& clip,
-                     const wxColour& colour) const;
+  // box `clip` (all of it for an empty clip): a repaint of a column needs
+  // no more.
+  void DrawValueBand(wxDC& dc, const KnobPaint& paint, const Moving& moving,
+                     const wxRect& clip, const wxColour& colour) const;
+  // The pointer, with the pen of `colour` at the ring's width.
+  void DrawPointer(wxDC& dc, const KnobPaint& paint, const Moving& moving,
+                   const wxColour& colour) const;
   int RingWidth(const KnobPaint& paint) const;
   // Whether any of the ring stands in the window: one far larger than it
   // may pass wholly outside, and then is not drawn (a wide pen's arc costs
@@ -346,6 +372,9 @@ class KnobArcArt : public KnobArt {
   double thickness = 0.2;
   bool round_caps = false;
   std::shared_ptr<TrackCache> tracks;
+  // The pointer's strokes, kept as masks and shared with the clones: a
+  // knob's pointer takes few runs, and knobs of one size share them.
+  std::shared_ptr<knob_cairo::LineMasks> pointers;
 };
 
 // A strip of equal square frames, one per position, as audio programs draw

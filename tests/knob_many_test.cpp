@@ -4,6 +4,7 @@
 // picture a whole repaint would, and the pictures an art keeps follow every
 // colour, size and theme change, shared between knobs of one look.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -19,6 +20,7 @@
 
 #include "gui_test.h"
 #include "knob.h"
+#include "knob_cairo.h"
 
 namespace {
 
@@ -349,6 +351,96 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
       Settle();
     }
   }
+}
+
+// A window that paints the same shapes through the DC's own calls or
+// through knob_cairo's, its lines straight or through kept masks.
+class Shapes : public wxWindow {
+ public:
+  enum Way { kOwn, kDirect, kMasks };
+  Shapes(wxWindow* parent, int x, Way way)
+      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 90),
+                 wxBORDER_NONE),
+        way(way) {
+    SetBackgroundColour(*wxWHITE);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
+  }
+
+ private:
+  void Draw() {
+    wxPaintDC dc(this);
+    // Polygons with what a band's corners on whole pixels give: points
+    // repeated, runs along one line, a point that turns straight back, a
+    // last point on the first, and an edge across the others.
+    const std::vector<std::vector<wxPoint>> polygons = {
+        {{10, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 12}, {40, 30}, {10, 30}},
+        {{50, 10}, {60, 20}, {70, 30}, {80, 40}, {70, 30}, {90, 15}, {50, 10}},
+        {{5, 40}, {5, 40}, {5, 40}, {25, 45}, {45, 50}, {45, 80}, {5, 80}},
+        {{60, 50}, {100, 85}, {100, 50}, {60, 85}},
+        {{103, 5}, {118, 5}, {118, 20}, {110, 20}, {110, 30}, {118, 30}},
+    };
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    int shade = 0;
+    for (const auto& p : polygons) {
+      dc.SetBrush(wxBrush(wxColour(200 - shade, 40 + shade, 90)));
+      shade += 30;
+      if (way != kOwn)
+        knob_cairo::FillPolygon(dc, static_cast<int>(p.size()), p.data());
+      else
+        dc.DrawPolygon(static_cast<int>(p.size()), p.data());
+    }
+    // Lines of even and odd widths, with each cap, each drawn twice, the
+    // second time elsewhere (from its mask, when kept).
+    int y = 84;
+    for (int width : {2, 3, 5}) {
+      for (wxPenCap cap : {wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING}) {
+        wxPen pen(wxColour(20, 30 * width, 160), width);
+        pen.SetCap(cap);
+        dc.SetPen(pen);
+        for (int again : {0, 1}) {
+          const wxPoint from(8 + 12 * width + 9 * again, y - 20 * again);
+          const wxPoint to(from.x + 22 + 13 * width - 4 * cap, from.y - 40);
+          if (way == kMasks)
+            masks.StrokeLine(dc, from, to);
+          else if (way == kDirect)
+            knob_cairo::StrokeLine(dc, from, to);
+          else
+            dc.DrawLine(from, to);
+        }
+        y -= 3;
+      }
+    }
+  }
+  Way way;
+  knob_cairo::LineMasks masks;
+};
+
+TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
+  // The arc art fills its band and strokes its pointer through cairo
+  // itself, in the toolkit's stead: the same pixels as the DC's calls.
+  auto* own = new Shapes(panel, 0, Shapes::kOwn);
+  auto* direct = new Shapes(panel, 200, Shapes::kDirect);
+  auto* masks = new Shapes(panel, 400, Shapes::kMasks);
+  gui_test::Pump(200);
+  // Twice: the second paint draws every line from its kept mask.
+  for (int paint = 0; paint < 2; ++paint) {
+    SCOPED_TRACE(paint);
+    for (Shapes* s : {own, direct, masks}) {
+      s->Refresh();
+      s->Update();
+    }
+    Settle();
+    const wxImage a = Pixels(own);
+    EXPECT_EQ(Differences(a, Pixels(direct)), 0);
+    EXPECT_EQ(Differences(a, Pixels(masks)), 0);
+  }
+  const wxImage a = Pixels(own);
+  // And they drew something: the shapes' colours are there.
+  int painted = 0;
+  const unsigned char* p = a.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3)
+    if (p[0] != 255 || p[1] != 255 || p[2] != 255) ++painted;
+  EXPECT_GT(painted, 2000);
 }
 
 TEST_F(KnobMany, AUsersGestureStillShowsAtOnce) {

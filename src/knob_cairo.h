@@ -1,0 +1,50 @@
+// Two drawing calls of a DC, made straight through cairo where the DC draws
+// with it (GTK 3): the same path, source, pen and fill rule as the DC's own
+// call, so the same pixels, without the toolkit building a path object of
+// its own for each call (a copy of the path twice over, and a context made
+// for it). Any other DC, and a pen or brush these do not cover, gets the
+// DC's own call.
+#ifndef KNOB_CAIRO_H
+#define KNOB_CAIRO_H
+
+#include <wx/gdicmn.h>
+
+#include <cstddef>
+#include <vector>
+
+class wxDC;
+
+namespace knob_cairo {
+
+// dc.DrawPolygon(n, points) with the DC's brush and a transparent pen.
+void FillPolygon(wxDC& dc, int n, const wxPoint* points);
+
+// dc.DrawLine(from, to) with the DC's pen.
+void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to);
+
+// Lines kept as masks of what their stroke covers, one for each run
+// (to - from), pen width and cap, and kind of surface: a line drawn again
+// elsewhere, moved by whole device pixels, costs one composite of its
+// colour through the mask instead of a stroke, and covers the same pixels
+// by the same amounts. The least recently drawn beyond kKept are dropped.
+class LineMasks {
+ public:
+  LineMasks();
+  ~LineMasks();
+  LineMasks(const LineMasks&) = delete;
+  LineMasks& operator=(const LineMasks&) = delete;
+  // StrokeLine, through a kept mask where the DC draws with cairo at a
+  // whole-number scale, else StrokeLine itself.
+  void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to);
+  std::size_t GetCount() const;
+  static constexpr std::size_t kKept = 256;
+
+ private:
+  struct Entry;
+  std::vector<Entry> entries;
+  unsigned long clock = 0;
+};
+
+}  // namespace knob_cairo
+
+#endif  // KNOB_CAIRO_H
