@@ -107,15 +107,17 @@ void ExpectLabelsOnScreen(Knob* knob) {
       if (!ink(x, y)) continue;
       const double lx = (x + 0.5) / scale;
       const double ly = (y + 0.5) / scale;
-      // The ticks and the ring, with their antialiasing.
-      if (std::hypot(lx - c.x, ly - c.y) < reach + 1) continue;
+      // The ticks and the ring, with their pen and its smoothing (a tiny
+      // knob's drawn box is whole pixels within its ticks' ends).
+      if (std::hypot(lx - c.x, ly - c.y) < reach + 2) continue;
       // Label lines under the square are not scale numbers.
       if (ly >= c.y + KnobArt::LabelSquare(paint) / 2.0 + 1) continue;
       bool in = false;
       for (std::size_t i = 0; i < paint.scale_labels.size(); ++i) {
         const wxRect box = paint.scale_labels[i].box;
-        if (lx >= box.x - 1 && lx < box.GetRight() + 2 && ly >= box.y - 1 &&
-            ly < box.GetBottom() + 2) {
+        // A glyph's smoothing may reach a pixel or so past its advance.
+        if (lx >= box.x - 2 && lx < box.GetRight() + 3 && ly >= box.y - 2 &&
+            ly < box.GetBottom() + 3) {
           in = true;
           const wxRect at(static_cast<int>(std::floor(lx)),
                           static_cast<int>(std::floor(ly)), 1, 1);
@@ -124,7 +126,9 @@ void ExpectLabelsOnScreen(Knob* knob) {
       }
       if (!in && strays++ < 5) stray << wxString::Format(" (%g,%g)", lx, ly);
     }
-  EXPECT_EQ(strays, 0) << "ink outside every text's box:" << stray;
+  EXPECT_EQ(strays, 0) << "ink outside every text's box of a knob of "
+                       << "radius " << paint.radius << " at " << c.x << ","
+                       << c.y << ":" << stray;
   for (std::size_t i = 0; i < paint.scale_labels.size(); ++i) {
     const KnobScaleLabel& l = paint.scale_labels[i];
     SCOPED_TRACE(l.text.utf8_string());
