@@ -3,9 +3,9 @@
 # (a virtual one when there is no display). Exits non-zero on any failure.
 #
 # Stages: the suite; the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the geometry fuzzer; the real program under
-# valgrind's memcheck; the installed package, static and shared, with the
-# embedding example; a smoke run of the benchmarks so that they keep
+# UndefinedBehaviorSanitizer, beside it; the geometry fuzzer, beside the two
+# suites; the real program under valgrind's memcheck; the installed package, static
+# and shared, with the embedding example; a smoke run of the benchmarks so that they keep
 # working; the Windows cross build under Wine, beside the others once its
 # one-time set-up is cached (KNOB_WINDOWS=0 leaves it out); the knob on a
 # headless Wayland compositor with real input, beside the others too
@@ -23,14 +23,39 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 times=()
+# The CPU seconds this shell and the children it has reaped have used (in
+# `cpu`), less those of the stages beside the others that it has reaped,
+# which report their own (in `cpu_beside`).
+declare -A beside_pids=() beside_counted=()
+cpu_seconds() {
+  local stat name
+  read -r stat </proc/$BASHPID/stat
+  set -- ${stat##*) }
+  cpu=$(((${12} + ${13} + ${14} + ${15}) / $(getconf CLK_TCK)))
+  # The shell reaps a job that ends whenever it does, not only when it is
+  # waited for: its time counts from then on.
+  for name in "${!beside_pids[@]}"; do
+    [ -z "${beside_counted[$name]:-}" ] || continue
+    kill -0 "${beside_pids[$name]}" 2>/dev/null && continue
+    [ -f "build/$name-stage.cpu" ] || continue
+    beside_counted[$name]=1
+    cpu_beside=$((cpu_beside + $(cat "build/$name-stage.cpu")))
+  done
+}
+cpu_beside=0
 stage_start=$SECONDS
+cpu_seconds
+stage_cpu=$cpu
 stage_name=""
 stage() {
+  cpu_seconds
   if [ -n "$stage_name" ]; then
-    times+=("$(printf '%5ds  %s' $((SECONDS - stage_start)) "$stage_name")")
+    times+=("$(printf '%5ds %5ds  %s' $((SECONDS - stage_start)) \
+      $((cpu - cpu_beside - stage_cpu)) "$stage_name")")
   fi
   stage_name=$1
   stage_start=$SECONDS
+  stage_cpu=$((cpu - cpu_beside))
   [ -n "$1" ] && printf '\n=== %s\n' "$1"
   return 0
 }
@@ -52,91 +77,113 @@ source scripts/build-env.sh
 read -r hits_before misses_before < <(cache_counts)
 scripts/build.sh
 
-# The Windows stage waits on Wine and its X server far more than it
-# computes: once its one-time set-up is there, it runs beside the stages
-# below, on an X server of its own, and is waited for at the end. It runs
+# Stages that wait far more than they compute run beside the others, each
 # as a process group of its own, so that a failure or an interruption of
-# this run ends all of it: the builds, Wine's programs, its X server, and
-# then the Wine server with the services it keeps.
-windows_pid=""
-stop_windows() {
-  [ -n "$windows_pid" ] || return 0
-  kill -TERM -- "-$windows_pid" 2>/dev/null || true
-  wait "$windows_pid" 2>/dev/null || true
-  windows_pid=""
-  (source scripts/windows-env.sh && "$KNOB_WINESERVER" -k) 2>/dev/null || true
-}
-trap stop_windows EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
-  stage "Windows: one-time set-up of wxMSW, GoogleTest and Wine (cached)"
-  scripts/windows-setup.sh
+# this run ends all of it (its builds, programs and X servers); each writes
+# build/NAME-stage.log, whose last line gives its time.
+beside() {  # name, command...
+  local name=$1
+  shift
   mkdir -p build
+  rm -f "build/$name-stage.cpu"
   set -m  # the background job gets a process group of its own
   (
     start=$SECONDS
     status=0
-    scripts/windows-test.sh || status=$?
-    echo "windows: the stage took $((SECONDS - start))s beside the others"
+    "$@" || status=$?
+    cpu_seconds
+    echo "$cpu" >"build/$name-stage.cpu"
+    echo "$name: the stage took $((SECONDS - start))s beside the others, $cpu CPU seconds"
     exit "$status"
-  ) >build/windows-stage.log 2>&1 &
-  windows_pid=$!
+  ) >"build/$name-stage.log" 2>&1 &
+  beside_pids[$name]=$!
   set +m
+}
+# Waits for a stage started by `beside`, as a stage of its own, and shows
+# its log; a failed one fails the run.
+await() {  # name, title
+  local name=$1 status=0
+  stage "$2 (the rest of it)"
+  wait "${beside_pids[$name]}" || status=$?
+  cpu_seconds  # counts its time as its own
+  unset "beside_pids[$name]"
+  cat "build/$name-stage.log"
+  if [ "$status" -ne 0 ]; then
+    echo "the $name stage FAILED"
+    exit 1
+  fi
+  times+=("$(printf '%5s %5s   %s' "" "" "$(tail -n 1 "build/$name-stage.log")")")
+}
+stop_beside() {
+  local name
+  for name in "${!beside_pids[@]}"; do
+    kill -TERM -- "-${beside_pids[$name]}" 2>/dev/null || true
+    wait "${beside_pids[$name]}" 2>/dev/null || true
+    # The Wine server and the services it keeps outlive their programs.
+    if [ "$name" = windows ]; then
+      (source scripts/windows-env.sh && "$KNOB_WINESERVER" -k) 2>/dev/null || true
+    fi
+  done
+  beside_pids=()
+}
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap stop_beside EXIT
+
+# The Windows stage waits on Wine and its X server far more than it
+# computes: once its one-time set-up is there, it runs beside the stages
+# below, on an X server of its own, and is waited for at the end.
+if [ "${KNOB_WINDOWS:-1}" != 0 ]; then
+  stage "Windows: one-time set-up of wxMSW, GoogleTest and Wine (cached)"
+  scripts/windows-setup.sh
+  beside windows scripts/windows-test.sh
 fi
 
 # The Wayland stage too mostly waits, on its compositor and the programs'
-# drawing: it runs beside the stages below, as a process group of its own
-# that a failure or an interruption ends with all it started.
-wayland_pid=""
-stop_wayland() {
-  [ -n "$wayland_pid" ] || return 0
-  kill -TERM -- "-$wayland_pid" 2>/dev/null || true
-  wait "$wayland_pid" 2>/dev/null || true
-  wayland_pid=""
-}
-trap 'stop_windows; stop_wayland' EXIT
+# drawing.
 if [ "${KNOB_WAYLAND:-1}" != 0 ]; then
-  mkdir -p build
-  set -m
-  (
-    start=$SECONDS
-    status=0
-    scripts/wayland-test.sh build || status=$?
-    echo "wayland: the stage took $((SECONDS - start))s beside the others"
-    exit "$status"
-  ) >build/wayland-stage.log 2>&1 &
-  wayland_pid=$!
-  set +m
+  beside wayland scripts/wayland-test.sh build
 fi
+
+# The fuzzer computes while the suites below mostly wait: it runs beside
+# them, and is waited for once they are done.
+printf '\n=== fuzzing the geometry, beside the suites (build/fuzz-stage.log)\n'
+beside fuzz scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
 
 # Each GUI test has an X server of its own, so CTest runs them side by
 # side; they mostly wait (on the X server, timers, double-click times), so
 # three of them a core keep the cores busy.
 jobs=$((3 * $(nproc)))
+
+# The suite again under the sanitizers, in a build of its own, beside the
+# plain suite: its tests wait as the plain suite's do, so they run as many
+# at once. Shorter soak and walk than in the plain suite, which runs them
+# whole: here the sanitizers are the checkers, and every painted step costs
+# several times more.
+# (A function run as `beside`'s command runs without `set -e`: each step
+# says its failure.)
+sanitized_suite() {
+  if [ ! -f build/asan/CMakeCache.txt ]; then
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKNOB_SANITIZE=ON >/dev/null || return
+  fi
+  cmake --build build/asan --parallel "$(nproc)" || return
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \
+    ctest --test-dir build/asan --output-on-failure --parallel "$jobs" ||
+    return
+  figures build/asan
+}
+printf '\n=== the suite under AddressSanitizer and UndefinedBehaviorSanitizer, beside the plain one (build/asan-stage.log)\n'
+beside asan sanitized_suite
+
 stage "test suite"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 figures build
 
-stage "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-if [ ! -f build/asan/CMakeCache.txt ]; then
-  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKNOB_SANITIZE=ON >/dev/null
-fi
-cmake --build build/asan --parallel "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Shorter soak and walk than in the plain suite, which runs them whole:
-# here the sanitizers are the checkers, and every painted step costs
-# several times more.
-KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \
-  ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)"
-figures build/asan
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
-
-stage "fuzzing the geometry"
-scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
+await fuzz "fuzzing the geometry"
 
 stage "the real program under valgrind's memcheck"
 scripts/with-x.sh scripts/memcheck.sh build/knob-test build/tests/xclose
@@ -165,38 +212,22 @@ scripts/with-x.sh scripts/embed-test.sh
 stage "benchmarks, smoke run (minimal repetitions; the figures mean nothing)"
 ./bench.sh --smoke
 
-if [ -n "$windows_pid" ]; then
-  stage "Windows: the cross build under Wine with real input (the rest of it)"
-  windows_status=0
-  wait "$windows_pid" || windows_status=$?
-  windows_pid=""
-  cat build/windows-stage.log
-  if [ "$windows_status" -ne 0 ]; then
-    echo "the Windows stage FAILED"
-    exit 1
-  fi
-  times+=("$(printf '%5s   %s' "" "$(tail -n 1 build/windows-stage.log)")")
+await asan "the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+
+if [ -n "${beside_pids[windows]:-}" ]; then
+  await windows "Windows: the cross build under Wine with real input"
 else
   stage ""
   printf '\n=== Windows stage left out (KNOB_WINDOWS=0)\n'
-  times+=("    -   Windows stage left out (KNOB_WINDOWS=0)")
+  times+=("          -   Windows stage left out (KNOB_WINDOWS=0)")
 fi
 
-if [ -n "$wayland_pid" ]; then
-  stage "Wayland: the knob on a headless compositor with real input (the rest of it)"
-  wayland_status=0
-  wait "$wayland_pid" || wayland_status=$?
-  wayland_pid=""
-  cat build/wayland-stage.log
-  if [ "$wayland_status" -ne 0 ]; then
-    echo "the Wayland stage FAILED"
-    exit 1
-  fi
-  times+=("$(printf '%5s   %s' "" "$(tail -n 1 build/wayland-stage.log)")")
+if [ -n "${beside_pids[wayland]:-}" ]; then
+  await wayland "Wayland: the knob on a headless compositor with real input"
 else
   stage ""
   printf '\n=== Wayland stage left out (KNOB_WAYLAND=0)\n'
-  times+=("    -   Wayland stage left out (KNOB_WAYLAND=0)")
+  times+=("          -   Wayland stage left out (KNOB_WAYLAND=0)")
 fi
 
 stage ""
@@ -204,10 +235,11 @@ read -r hits_after misses_after < <(cache_counts)
 hits=$((hits_after - hits_before))
 misses=$((misses_after - misses_before))
 if [ -n "$KNOB_CCACHE" ]; then
-  times+=("$(printf '%5s   compiler cache: %d hits, %d misses (%d%% hits)' "" \
+  times+=("$(printf '%11s   compiler cache: %d hits, %d misses (%d%% hits)' "" \
     "$hits" "$misses" $((100 * hits / (hits + misses > 0 ? hits + misses : 1))))")
 fi
-printf '\n=== time of each stage\n'
+cpu_seconds
+printf '\n=== time of each stage (wall-clock and CPU seconds)\n'
 printf '%s\n' "${times[@]}"
-printf '%5ds  in all\n' "$SECONDS"
+printf '%5ds %5ds  in all\n' "$SECONDS" "$cpu"
 echo "all tests passed"

@@ -59,8 +59,9 @@ Knob::~Knob() {
   // ends. Its END goes to the parent, where it travels on as the knob's
   // own would, since an event queued on the knob is dropped with it.
   if (GetHandle() && HasCapture()) ReleaseMouse();
-  if (IsDragging()) {
+  if (IsDragging() || IsRotating()) {
     model.EndDrag();
+    model.EndRotation();
     if (wxWindow* parent = GetParent()) {
       // No event object: the knob is gone when it is delivered.
       KnobEvent end(myEVT_KNOB_END, GetId(), model.Value(), model.Turns());
@@ -139,6 +140,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
           wxKeyEventHandler(Knob::OnCharHook));
   Connect(wxID_ANY, wxID_ANY, wxEVT_MOUSE_CAPTURE_LOST,
           wxMouseCaptureLostEventHandler(Knob::OnCaptureLost));
+  Bind(wxEVT_GESTURE_ROTATE, &Knob::OnRotate, this);
+  Bind(wxEVT_LONG_PRESS, &Knob::OnLongPress, this);
+  if (touch_enabled) EnableTouch();
   // A new theme or resolution may change the font's height.
   Bind(wxEVT_SYS_COLOUR_CHANGED, &Knob::OnSystemChange, this);
   Bind(wxEVT_DPI_CHANGED, &Knob::OnSystemChange, this);
@@ -590,6 +594,7 @@ void Knob::DoEnable(bool enable) {
   if (!enable) {
     // A disabled knob hears no release: the drag ends where it stands.
     if (IsDragging()) EndDrag();
+    EndRotation();
     HideTip();
     CloseEditor(false);
   }
@@ -714,13 +719,15 @@ void Knob::OnFocus(wxFocusEvent& event) {
 void Knob::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_LEFT_DOWN) {
-    Press(event.GetX(), event.GetY());
+    if (!ResetPress(event)) Press(event.GetX(), event.GetY());
   } else if (type == wxEVT_LEFT_UP) {
     EndDrag();
   }
 }
 
 void Knob::Press(int x, int y) {
+  // A press ends a rotation: the two are never one edit.
+  EndRotation();
   // A click on the knob beside the editor takes the typed text first.
   CloseEditor(true);
   if (keyboard_enabled && !HasFocus()) SetFocus();
@@ -779,6 +786,8 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
 }
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
+  // A quick second Ctrl press is the reset's press too.
+  if (ResetPress(event)) return;
   // Both ports report a quick second press as a double-click: where it has
   // no meaning of its own, it is the press it is.
   if (!(model.DefaultValue() || text_entry_enabled)) {
@@ -907,8 +916,8 @@ void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
 
 bool Knob::Gesture(const knob_geometry::Position& p, bool at_once) {
   if (!model.Changes(p)) return false;
-  // During a drag a key or a notch belongs to the drag's own gesture.
-  if (IsDragging()) return Go(p, at_once);
+  // During a drag or a rotation a key or a notch belongs to its edit.
+  if (IsDragging() || IsRotating()) return Go(p, at_once);
   Post(myEVT_KNOB_BEGIN);
   Apply(p, at_once);
   Post(myEVT_KNOB_END);

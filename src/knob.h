@@ -91,6 +91,8 @@
 class wxDC;
 class wxEventFilter;
 class wxFocusEvent;
+class wxLongPressEvent;
+class wxRotateGestureEvent;
 class wxIdleEvent;
 class wxKeyEvent;
 class wxMouseCaptureLostEvent;
@@ -376,6 +378,38 @@ class Knob : public wxControl {
   // accepts no value.
   bool OpenEditor();
   bool IsEditing() const { return editing; }
+
+  // Touch: asks the toolkit for rotate and press gestures
+  // (EnableTouchEvents). A two-finger rotation turns the knob by the angle
+  // the fingers turn, clockwise up, through the map, detents, sweep and
+  // wrap, as one edit from the gesture's start to its end (BEGIN at the
+  // start, as a drag's press, an UPDATED for each step that changes
+  // something, END at the end). Steps without a start, an end without
+  // one and angles that are not numbers are ignored; a step turns at most
+  // half a turn. A drag going on when a rotation starts ends there (the
+  // first finger's press is the toolkit's mouse press), and a press during
+  // a rotation ends the rotation: two edits never overlap. Switching touch
+  // off, disabling or destroying the knob ends a rotation where it stands.
+  // A long press (wxEVT_LONG_PRESS, which GTK also makes of a mouse button
+  // held still for its long-press time; wxMSW makes none, as Windows turns
+  // a press and hold into a right-click) sends the knob a
+  // wxEVT_CONTEXT_MENU at the press in screen coordinates, by a
+  // right-click's road, ending a drag that has not turned the knob; during
+  // one that has, it is ignored. One-finger drags stay the mouse drags the
+  // toolkit makes of them. Off unless enabled.
+  void EnableTouch(bool enable = true);
+  bool IsTouchEnabled() const { return touch_enabled; }
+  // Whether a rotation is going on.
+  bool IsRotating() const { return model.IsRotating(); }
+
+  // A left press inside the disc with Ctrl held (Cmd on macOS, as wx maps
+  // Ctrl) returns the knob to its default value (SetDefaultValue, on the
+  // nearest detent) as one edit, and starts no drag: the motion that
+  // follows turns nothing. On a knob without a default a Ctrl press is the
+  // plain press it always was, and starts a drag. Shift still means fine
+  // turning; Ctrl never does. Off unless enabled.
+  void EnableModifierReset(bool enable = true);
+  bool IsModifierResetEnabled() const { return modifier_reset; }
 
   // Hiding the knob also hides its tip and drops a typed text.
   bool Show(bool show = true) override;
@@ -676,6 +710,18 @@ class Knob : public wxControl {
   // Where the focus was when the editor opened, for a knob that cannot
   // take it back itself.
   wxWeakRef<wxWindow> focus_before;
+
+  // Touch and the modifier reset (knob_touch.cpp).
+  bool touch_enabled = false;
+  bool modifier_reset = false;
+  void OnRotate(wxRotateGestureEvent& event);
+  void OnLongPress(wxLongPressEvent& event);
+  // Starts a rotation's edit, ending a drag going on; ends one.
+  void StartRotation();
+  void EndRotation();
+  // A Ctrl press inside the disc that goes to the default: true when the
+  // press was the reset's.
+  bool ResetPress(const wxMouseEvent& event);
 
   // The bridge to the platform's assistive technology.
   friend struct KnobAccess;

@@ -595,7 +595,10 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
   last_y = y;
   if (!turn) return std::nullopt;
   // Each step turns by its own motion only, so Shift can change mid-drag.
-  *turn *= Fine(shift);
+  return Follow(*turn * Fine(shift), linear);
+}
+
+std::optional<Position> KnobModel::Follow(double turn, bool linear) {
   // With detents the drag turns an angle of its own, which the indicator
   // follows from detent to detent, so that a slow drag still advances. A
   // key, a notch or code that moved the knob since the drag's last step
@@ -610,7 +613,7 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
     drag_shown_turns = turns;
   }
   std::optional<Position> next =
-      knob_geometry::Turn(detents ? drag_angle : angle, *turn, min_value,
+      knob_geometry::Turn(detents ? drag_angle : angle, turn, min_value,
                           max_value, map, arc, Wraps());
   if (!next) return std::nullopt;
   // A linear drag moves by whole pixels of a part of the arc: one that
@@ -637,6 +640,31 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
   // The knob is about to show `next`: the drag's next step goes on from it.
   drag_shown = next->angle;
   drag_shown_turns = SaturatingAdd(turns, next->turns);
+  return next;
+}
+
+bool KnobModel::BeginRotation() {
+  if (dragging) return false;
+  rotating = true;
+  rotated = 0;
+  // The rotation's own angle, ahead of the detent it shows, starts here.
+  drag_angle = drag_shown = angle;
+  drag_turns = drag_shown_turns = turns;
+  return true;
+}
+
+std::optional<Position> KnobModel::Rotate(double angle_so_far) {
+  if (!rotating || !std::isfinite(angle_so_far)) return std::nullopt;
+  // The toolkits wrap the angle into a whole turn: the change since the
+  // last step is taken the shorter way round, at most half a turn.
+  const double turn =
+      std::remainder(angle_so_far - rotated, knob_geometry::kWholeTurn);
+  rotated = angle_so_far;
+  if (!std::isfinite(turn) || turn == 0) return std::nullopt;
+  // The knob follows from detent to detent as a drag does; a turn that
+  // lands where the knob stands goes nowhere.
+  const std::optional<Position> next = Follow(turn, false);
+  if (!next || !Changes(*next)) return std::nullopt;
   return next;
 }
 

@@ -320,6 +320,17 @@ class KnobModel {
   Position Back() const;
   void EndDrag() { dragging = false; }
 
+  // A two-finger rotation, turning as a drag does but by an angle the
+  // toolkit reports: BeginRotation at its start (refused during a drag),
+  // then Rotate with the angle turned since the start, clockwise positive
+  // (the toolkits wrap it into a whole turn). Each call turns the knob by
+  // the change since the last one, the shorter way round, so that a step
+  // turns at most half a turn; an angle that is not finite is ignored.
+  bool BeginRotation();
+  bool IsRotating() const { return rotating; }
+  std::optional<Position> Rotate(double angle_so_far);
+  void EndRotation() { rotating = false; }
+
  private:
   double Fine(bool shift) const { return fine && shift ? kFineFactor : 1.0; }
   // A user's target on the detents, at least one from the value in its
@@ -331,6 +342,9 @@ class KnobModel {
   // reached from this side, not a crossing.
   Position Canonical(Position p) const;
   void SetMap(const knob_geometry::ValueMap& next);
+  // Where a drag's or a rotation's turn takes the knob, following the
+  // detents with an angle of its own; `linear` for a linear drag's pixels.
+  std::optional<Position> Follow(double turn, bool linear);
 
   double value = 0.0;
   double min_value = 0.0;
@@ -368,6 +382,10 @@ class KnobModel {
   // The turns the drag's own angle has made, ahead of those shown.
   long drag_turns = 0;
   long drag_shown_turns = 0;
+
+  // The rotation, and the angle it had turned at its last step.
+  bool rotating = false;
+  double rotated = 0;
 };
 
 #endif  // KNOB_MODEL_H

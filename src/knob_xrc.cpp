@@ -328,6 +328,8 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                      "\"%g\" used");
   knob->EnableValueTip(GetSwitch("valuetip"));
   knob->EnableTextEntry(GetSwitch("textentry"));
+  knob->EnableTouch(GetSwitch("touch"));
+  knob->EnableModifierReset(GetSwitch("modifierreset"));
 
   // Looks.
   if (HasParam("origin")) {

@@ -16,7 +16,8 @@
 //       <arc>45,315</arc> <wrap>1</wrap> <default>5</default>
 //       <mid>2</mid> <interval>0.5</interval>
 //       <format>%.1f dB</format> <valuetip>1</valuetip>
-//       <textentry>1</textentry>
+//       <textentry>1</textentry> <touch>1</touch>
+//       <modifierreset>1</modifierreset>
 //       <art>arc</art> <origin>0</origin> <accent>#ff8800</accent>
 //       <style>KNOB_LABEL|KNOB_VALUE_LABEL</style> <label>Volume</label>
 //     </object>

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,12 @@ std::map<const wxObject*, wxRect> g_update_boxes;
 int g_caught_asserts = 0;
 bool g_catching = false;
 std::string g_last_assert;
+// When the toolkit delivered the last two presses of a mouse button (a
+// double-click's second press counts).
+std::chrono::steady_clock::time_point g_last_press, g_press_before;
 
-// Counts paint events before they are dispatched; filters nothing.
+// Counts paint events and notes the times of presses before they are
+// dispatched; filters nothing.
 class TestApp : public wxApp {
  public:
   bool OnInit() override { return true; }
@@ -31,6 +36,13 @@ class TestApp : public wxApp {
       ++g_paints[object];
       if (auto* window = wxDynamicCast(object, wxWindow))
         g_update_boxes[object] = window->GetUpdateRegion().GetBox();
+    }
+    if (event.IsKindOf(wxCLASSINFO(wxMouseEvent))) {
+      const auto& mouse = static_cast<wxMouseEvent&>(event);
+      if (mouse.ButtonDown() || mouse.ButtonDClick()) {
+        g_press_before = g_last_press;
+        g_last_press = std::chrono::steady_clock::now();
+      }
     }
     return Event_Skip;
   }
@@ -64,6 +76,84 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
 
 void Pump(int ms) {
   WaitFor([] { return false; }, ms);
+}
+
+void WaitOutDoubleClick(int ms) {
+  // GTK takes a press within twice the double-click time of the press
+  // before the last one for a triple click. A press delivered meanwhile
+  // (input still on its way) moves the end on.
+  const std::chrono::milliseconds once(ms), twice(2 * ms);
+  WaitFor(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        return now - g_last_press > once && now - g_press_before > twice;
+      },
+      4 * ms + 3000);
+}
+
+void RealInput::MoveTo(int dx, int dy) {
+  sim.MouseMove(centre.x + dx, centre.y + dy);
+  Pump(60);
+}
+
+void RealInput::Type(int code, int modifiers) {
+  sim.Char(code, modifiers);
+  Pump(60);
+}
+
+::testing::AssertionResult RealInput::PressAt(
+    int dx, int dy, const std::function<bool()>& taken, int double_click_ms) {
+  MoveTo(dx, dy);
+  WaitOutDoubleClick(double_click_ms);
+  sim.MouseDown();
+  if (WaitFor(taken)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the press at (" << dx << ", " << dy << ") started nothing";
+}
+
+::testing::AssertionResult RealInput::TypeValue(
+    const char* text, const std::function<bool()>& editing) {
+  Type(WXK_RETURN);
+  if (!WaitFor(editing))
+    return ::testing::AssertionFailure() << "Return opened no editor";
+  sim.Text(text);
+  Pump(100);
+  Type(WXK_RETURN);
+  if (!WaitFor([&] { return !editing(); }))
+    return ::testing::AssertionFailure() << "Return left the editor open";
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<int> FocusOrder(wxWindow* panel,
+                            const std::vector<wxWindow*>& stops, wxPoint empty,
+                            int tabs) {
+  const auto focused = [&] {
+    const auto it =
+        std::find(stops.begin(), stops.end(), wxWindow::FindFocus());
+    return it == stops.end() ? 0 : static_cast<int>(it - stops.begin()) + 1;
+  };
+  wxUIActionSimulator sim;
+  sim.MouseMove(panel->ClientToScreen(empty));
+  Pump(60);
+  sim.MouseClick();
+  std::vector<int> order;
+  for (int tab = 0; tab <= tabs; ++tab) {
+    const int before = order.empty() ? 0 : order.back();
+    if (tab > 0) sim.Char(WXK_TAB);
+    WaitFor([&] { return focused() != before; });
+    order.push_back(focused());
+  }
+  return order;
+}
+
+int Differences(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight() + 1;
+  int n = 0;
+  const unsigned char* p = a.GetData();
+  const unsigned char* q = b.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+    if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++n;
+  return n;
 }
 
 bool SendMouse(wxWindow* window, wxEventType type, int x, int y) {

@@ -7,10 +7,12 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "knob_geometry.h"
 
@@ -21,6 +23,48 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
 
 // Lets the event loop run for about `ms` milliseconds.
 void Pump(int ms = 50);
+
+// Lets the event loop run until `ms` milliseconds have passed since the
+// last press of a mouse button the toolkit delivered, and twice that since
+// the press before it, so that a press then is never taken for a
+// double-click's or a triple-click's later press. `ms` is longer than the
+// toolkit's double-click time.
+void WaitOutDoubleClick(int ms);
+
+// Real input through the X server (SendInput under Wine) at points given
+// from `centre` (a knob's centre on the screen), each step followed by time
+// for the toolkit to deliver it. Test fixtures that drive one knob take it
+// as a base.
+class RealInput {
+ protected:
+  void MoveTo(int dx, int dy);
+  void Type(int code, int modifiers = wxMOD_NONE);
+  // Waits out the double-click time (`double_click_ms`), presses the left
+  // button at (dx, dy) and waits until `taken` holds: whether the press
+  // started what it should.
+  ::testing::AssertionResult PressAt(int dx, int dy,
+                                     const std::function<bool()>& taken,
+                                     int double_click_ms = 600);
+  // Opens the knob's editor with Return, types `text` and closes it with
+  // Return; `editing` tells whether the editor is open.
+  ::testing::AssertionResult TypeValue(const char* text,
+                                       const std::function<bool()>& editing);
+
+  wxUIActionSimulator sim;
+  wxPoint centre;
+};
+
+// Where the keyboard focus stands among `stops` (1 for the first, 0 for
+// none of them) once `panel`'s frame has the keyboard, then after each of
+// `tabs` real Tabs. A click at `empty`, a point of the panel where nothing
+// takes the focus, gives the frame the keyboard (Wine needs one).
+std::vector<int> FocusOrder(wxWindow* panel,
+                            const std::vector<wxWindow*>& stops, wxPoint empty,
+                            int tabs);
+
+// How many pixels differ between two pictures of one size (all of them
+// when the sizes differ).
+int Differences(const wxImage& a, const wxImage& b);
 
 // Dispatches a mouse event of `type` at (x, y) to `window` through the
 // toolkit's event handling, as the X server's input would; returns whether

@@ -114,7 +114,7 @@ class KnobArtScreen : public ::testing::Test {
   void Press(int dx, int dy) {
     const wxPoint c = knob->ClientToScreen(knob->GetCentre());
     sim.MouseMove(c.x + dx, c.y + dy);
-    gui_test::Pump(600);
+    gui_test::WaitOutDoubleClick(600);
     sim.MouseDown();
     gui_test::Pump(60);
   }
@@ -330,7 +330,7 @@ TEST_F(KnobArtScreen, AProgramsArtDrawsTheStateAndDecidesWhereADragStarts) {
   // ... its corner is.
   const wxPoint corner = knob->ClientToScreen(wxPoint(10, 10));
   sim.MouseMove(corner);
-  gui_test::Pump(600);
+  gui_test::WaitOutDoubleClick(600);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   gui_test::Pump(60);

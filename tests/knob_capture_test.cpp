@@ -64,7 +64,7 @@ class KnobCapture : public ::testing::Test {
   // A press, never taken for the second half of a double-click.
   void PressAt(int dx, int dy) {
     MoveTo(dx, dy);
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseDown();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   }
@@ -186,7 +186,7 @@ TEST_F(KnobCapture, DisabledInMidDragTheDragEndsWhereItStands) {
     gui_test::Pump(60);
     panel->Enable();
     knob->Enable();
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseMove(button_rect.GetPosition() + wxPoint(10, 10));
     gui_test::Pump(60);
     sim.MouseClick();
@@ -346,7 +346,7 @@ TEST_F(KnobDialogKeys, TurningKeysReachTheKnobAndTheDialogKeepsItsOwn) {
 TEST_F(KnobDialogKeys, EscapeDuringADragCancelsTheDragNotTheDialog) {
   const wxPoint c = knob->ClientToScreen(knob->GetCentre());
   sim.MouseMove(c.x, c.y + 30);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDown();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   sim.MouseMove(c.x - 30, c.y + 30);
@@ -486,25 +486,10 @@ TEST(KnobTabStop, FocusAndTabFollowTheOrderMadeWhateverTheArt) {
     }
     panel->SetSizer(row);
     frame->Show();
-    const auto focused = [&] {
-      const auto it =
-          std::find(knobs.begin(), knobs.end(), wxWindow::FindFocus());
-      return it == knobs.end() ? 0 : static_cast<int>(it - knobs.begin()) + 1;
-    };
-    // Where the focus stands first, then after each Tab. A click on the
-    // panel below the knobs, which focuses nothing, gives the frame the
-    // keyboard (Wine needs one).
-    wxUIActionSimulator sim;
-    sim.MouseMove(panel->ClientToScreen(wxPoint(450, 250)));
-    gui_test::Pump(60);
-    sim.MouseClick();
-    std::vector<int> order;
-    for (int tab = 0; tab <= 8; ++tab) {
-      const int before = order.empty() ? 0 : order.back();
-      if (tab > 0) sim.Char(WXK_TAB);
-      gui_test::WaitFor([&] { return focused() != before; });
-      order.push_back(focused());
-    }
+    // Where the focus stands first, then after each Tab.
+    const std::vector<int> order = gui_test::FocusOrder(
+        panel, std::vector<wxWindow*>(knobs.begin(), knobs.end()),
+        wxPoint(450, 250), 8);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
     frame->Destroy();
     gui_test::Pump(50);

@@ -25,6 +25,7 @@
 #include "gui_test.h"
 #include "knob.h"
 #include "knob_persist.h"
+#include "knob_test_paths.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ wxBEGIN_EVENT_TABLE(TableFrame, wxFrame)
 
 // A keyboard and wheel knob, centre (84, 84), radius 60, range 0 to 100 at
 // 50, whose edits every road writes down.
-class KnobEdits : public ::testing::Test {
+class KnobEdits : public ::testing::Test, protected gui_test::RealInput {
  protected:
   void SetUp() override {
     frame = new TableFrame;
@@ -147,7 +148,7 @@ class KnobEdits : public ::testing::Test {
     // A click in the disc gives the knob the keyboard: an edit that
     // changes nothing.
     MoveTo(0, 30);
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseClick();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
     EXPECT_EQ(Take(), (std::vector<Heard>{B(50), E(50)}));
@@ -156,14 +157,6 @@ class KnobEdits : public ::testing::Test {
     sim.MouseUp();
     if (frame) frame->Destroy();
     gui_test::Pump(50);
-  }
-  void MoveTo(int dx, int dy) {
-    sim.MouseMove(centre.x + dx, centre.y + dy);
-    gui_test::Pump(60);
-  }
-  void Type(int code) {
-    sim.Char(code);
-    gui_test::Pump(60);
   }
   Heard B(double v, long t = 0) { return {'B', v, t, knob}; }
   Heard E(double v, long t = 0) { return {'E', v, t, knob}; }
@@ -191,10 +184,8 @@ class KnobEdits : public ::testing::Test {
     return got;
   }
 
-  wxUIActionSimulator sim;
   TableFrame* frame = nullptr;
   Knob* knob = nullptr;
-  wxPoint centre;
   std::vector<Heard> heard;
   int bound_commands = 0;
   Listener bound, bound_method, connected;
@@ -205,10 +196,7 @@ class KnobEdits : public ::testing::Test {
 TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   // A drag: one edit, whatever it turned through; BEGIN holds the start
   // though it is delivered after the turns.
-  MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
   MoveTo(-55, 0);
   sim.MouseUp();
@@ -217,10 +205,7 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   EXPECT_GT(dragged, 50) << "clockwise from the bottom turns up";
   EXPECT_EQ(Take(), (std::vector<Heard>{B(50), E(dragged)}));
   // Escape's cancel: the END holds the start again.
-  MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(55, 55);
   MoveTo(55, 0);
   ASSERT_NE(knob->GetValue(), dragged);
@@ -237,18 +222,13 @@ TEST_F(KnobEdits, EveryEditCarriesItsValuesBeforeAndAfter) {
   gui_test::TurnWheel(-1);
   EXPECT_EQ(Take(), (std::vector<Heard>{B(61), E(60)}));
   // A typed value.
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
-  sim.Text("12.5");
-  gui_test::Pump(100);
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  ASSERT_TRUE(TypeValue("12.5", [&] { return knob->IsEditing(); }));
   EXPECT_EQ(Take(), (std::vector<Heard>{B(60), E(12.5)}));
   // A double-click back to the default: its first click is an edit that
   // changes nothing, the second the reset.
   knob->SetDefaultValue(30);
   MoveTo(0, 30);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDblClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 30; }));
   EXPECT_EQ(Take(), (std::vector<Heard>{B(12.5), E(12.5), B(12.5), E(30)}));
@@ -276,10 +256,7 @@ TEST_F(KnobEdits, AWrappingKnobsEditsCarryItsTurns) {
   // start's own value and count.
   knob->SetTurns(-7);
   knob->ChangeValue(90);
-  MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   for (auto [dx, dy] : {std::pair{-55, 20},
                         {-55, -40},
                         {0, -55},
@@ -294,10 +271,7 @@ TEST_F(KnobEdits, AWrappingKnobsEditsCarryItsTurns) {
 }
 
 TEST_F(KnobEdits, AKnobDestroyedMidDragEndsItsEditWithoutAnEventObject) {
-  MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
   const double value = knob->GetValue();
   knob->Destroy();
@@ -596,7 +570,7 @@ TEST_F(KnobDialog, TheDialogMovesItsKnobsAndOkStoresWhatTheUserTurned) {
     Type(WXK_PAGEUP);
     const wxPoint top = pan->ClientToScreen(pan->GetCentre() + wxPoint(0, -30));
     sim.MouseMove(top);
-    gui_test::Pump(600);
+    gui_test::WaitOutDoubleClick(600);
     sim.MouseDown();
     gui_test::Pump(60);
     sim.MouseMove(top + wxPoint(30, 30));

@@ -21,6 +21,7 @@
 #include "gesture_log.h"
 #include "gui_test.h"
 #include "knob.h"
+#include "knob_test_paths.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class KnobEdit : public ::testing::Test {
     Seen();
   }
   // Waits out the double-click time since the last click, before a press.
-  void PauseBeforeAPress() { gui_test::Pump(kDoubleClickMs); }
+  void PauseBeforeAPress() { gui_test::WaitOutDoubleClick(kDoubleClickMs); }
   void TearDown() override {
     sim.MouseUp();
     if (frame) {
@@ -153,7 +154,7 @@ TEST_F(KnobEdit, WithNeitherEnabledTheKnobMakesNoWindowAndEnterPassesOn) {
   // a character of the knob's.
   EXPECT_EQ(enters, 0);
 #endif
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDblClick();
   gui_test::Pump(100);
   EXPECT_EQ(knob->GetChildren().GetCount(), 0u);
@@ -269,7 +270,7 @@ TEST_F(KnobEdit, TheTipHidesWhenTheKnobLosesTheFocusIsDisabledHiddenOrGoes) {
   delete knob;
   knob = nullptr;
   EXPECT_EQ(destroyed_in, "Knob");
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
 }
 
 TEST(KnobTip, AtTheRightEdgeOfTheScreenTheTipStandsLeftOfTheKnob) {
@@ -300,7 +301,7 @@ TEST(KnobTip, AtTheRightEdgeOfTheScreenTheTipStandsLeftOfTheKnob) {
   ASSERT_TRUE(gui_test::WaitFor([&] { return !tip->IsShown(); }));
   frame->Hide();
   frame->Destroy();
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
 }
 
 TEST_F(KnobEdit, EnterOpensTheEditorAndATypedValueIsOneGesture) {
@@ -504,7 +505,7 @@ TEST_F(KnobEdit, ADoubleClickOpensTheEditorUnlessADefaultIsSet) {
   knob->EnableKeyboard(false);
   box->SetFocus();
   ASSERT_TRUE(gui_test::WaitFor([&] { return box->HasFocus(); }));
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDblClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
   TypeText("31");
@@ -514,7 +515,7 @@ TEST_F(KnobEdit, ADoubleClickOpensTheEditorUnlessADefaultIsSet) {
   EXPECT_TRUE(gui_test::WaitFor([&] { return box->HasFocus(); }));
   EXPECT_NE(knob->GetValue(), 100);
   knob->SetDefaultValue(100);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDblClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 100; }));
   gui_test::Pump(100);

@@ -46,7 +46,7 @@ class KnobGesture : public ::testing::Test {
     // A click in the disc gives the knob the keyboard: a gesture that
     // turns nothing.
     MoveTo(0, 30);
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseClick();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
     EXPECT_EQ(Seen(), "UBE") << "the first value, then the click";
@@ -63,7 +63,7 @@ class KnobGesture : public ::testing::Test {
   }
   void Press(int dx, int dy) {
     MoveTo(dx, dy);
-    gui_test::Pump(kDoubleClickMs);
+    gui_test::WaitOutDoubleClick(kDoubleClickMs);
     sim.MouseDown();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
   }
@@ -110,7 +110,7 @@ TEST_F(KnobGesture, ADragIsOneGestureEndedByTheReleaseEscapeOrALostCapture) {
   EXPECT_EQ(Seen(), "");
   // A press outside the disc is no gesture.
   MoveTo(80, 80);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseClick();
   EXPECT_EQ(Seen(), "");
 }
@@ -133,7 +133,7 @@ TEST_F(KnobGesture,
   // A double-click back to the default: its first click is a drag that
   // turns nothing, the second the reset.
   knob->SetDefaultValue(50);
-  gui_test::Pump(kDoubleClickMs);
+  gui_test::WaitOutDoubleClick(kDoubleClickMs);
   sim.MouseDblClick();
   EXPECT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 50; }));
   EXPECT_EQ(Seen(), "BEBUE");
@@ -175,7 +175,7 @@ TEST_F(KnobGesture, BeginAndEndPairUpThroughAFloodOfGestures) {
         sim.MouseDown();
         MoveTo(-55, 0);
         sim.MouseUp();
-        gui_test::Pump(kDoubleClickMs);
+        gui_test::WaitOutDoubleClick(kDoubleClickMs);
         break;
       case 3:
         // A typed value, or Escape.

@@ -61,17 +61,7 @@ wxImage Pixels(wxWindow* window) {
              window->GetClientSize() * scale));
 }
 
-// How many pixels differ between two pictures of one size (all of them
-// when the sizes differ).
-int Differences(const wxImage& a, const wxImage& b) {
-  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight() + 1;
-  int n = 0;
-  const unsigned char* p = a.GetData();
-  const unsigned char* q = b.GetData();
-  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
-    if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++n;
-  return n;
-}
+using gui_test::Differences;
 
 class KnobMany : public ::testing::Test {
  protected:

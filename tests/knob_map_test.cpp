@@ -78,7 +78,7 @@ class KnobMapped : public ::testing::Test {
     gui_test::Pump(60);
     sim.MouseClick();
     ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
-    gui_test::Pump(600);  // no double-click with what follows
+    gui_test::WaitOutDoubleClick(600);  // no double-click with what follows
   }
 
   wxUIActionSimulator sim;
@@ -337,7 +337,7 @@ TEST_F(KnobMapped, WithDetentsTheDragGoesOnFromWhereOtherChangesLeaveTheKnob) {
     EXPECT_EQ(knob->GetValue(), k.value) << "the drag undid the change";
     EXPECT_EQ(knob->GetAngle(), angle);
     sim.MouseUp();
-    gui_test::Pump(600);
+    gui_test::WaitOutDoubleClick(600);
   }
   // After the map case the knob stands at 50 under the mid-value map; a
   // real turn from there moves detent by detent.
@@ -357,10 +357,10 @@ TEST_F(KnobMapped, TheResetAndAnAssistiveSettingTakeTheNearestDetent) {
   knob->SetDefaultValue(52);
   const wxPoint c = knob->ClientToScreen(knob->GetCentre());
   // GTK takes a press within twice the double-click time of a double
-  // click's first press for a triple click: the resets wait longer.
+  // click's first press for a triple click: the resets wait that out.
   const auto reset = [&] {
     sim.MouseMove(c.x, c.y + 30);
-    gui_test::Pump(900);
+    gui_test::WaitOutDoubleClick(600);
     sim.MouseDblClick();
     gui_test::Pump(100);
   };

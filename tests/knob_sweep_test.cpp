@@ -605,7 +605,7 @@ TEST_F(KnobSweep, AQuickSecondPressGrabsTheKnobAgain) {
   knob->SetDefaultValue(20);
   // GTK makes a press within twice the double-click time of the last
   // double-click's first press a triple-click, which the toolkit drops.
-  gui_test::Pump(900);
+  gui_test::WaitOutDoubleClick(600);
   PointAt(top);
   sim.MouseDblClick();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->GetValue() == 20; }))

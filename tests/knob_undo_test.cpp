@@ -19,12 +19,9 @@
 
 namespace {
 
-// Longer than the toolkits' double-click time.
-constexpr int kDoubleClickMs = 600;
-
 // Two keyboard knobs (0 to 100 at 50; a wrapping 0 to 100 at 0, step 10)
 // in a frame whose Edit menu undoes and redoes, as the example's does.
-class KnobUndo : public ::testing::Test {
+class KnobUndo : public ::testing::Test, protected gui_test::RealInput {
  protected:
   void SetUp() override {
     frame =
@@ -77,14 +74,6 @@ class KnobUndo : public ::testing::Test {
     frame->Destroy();
     gui_test::Pump(50);
   }
-  void MoveTo(int dx, int dy) {
-    sim.MouseMove(centre.x + dx, centre.y + dy);
-    gui_test::Pump(60);
-  }
-  void Type(int code, int modifiers = wxMOD_NONE) {
-    sim.Char(code, modifiers);
-    gui_test::Pump(60);
-  }
   // Lets the queued edit events arrive.
   void Settle() {
     gui_test::Pump(60);
@@ -112,22 +101,17 @@ class KnobUndo : public ::testing::Test {
            << angle;
   }
 
-  wxUIActionSimulator sim;
   wxFrame* frame = nullptr;
   std::unique_ptr<wxCommandProcessor> history;
   std::unique_ptr<KnobEditRecorder> recorder;
   Knob* knob = nullptr;
   Knob* wrapping = nullptr;
-  wxPoint centre;
   int updates = 0;
 };
 
 TEST_F(KnobUndo, EachDragKeyAndTypedValueUndoesAndRedoesAsOneCommand) {
   // A drag, through several values: one command.
-  MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(-55, 55);
   MoveTo(-55, 0);
   MoveTo(-40, -40);
@@ -145,19 +129,11 @@ TEST_F(KnobUndo, EachDragKeyAndTypedValueUndoesAndRedoesAsOneCommand) {
   ASSERT_NEAR(up, dragged + 1, 1e-9);
   ASSERT_NEAR(down, up - 10, 1e-9);
   // A typed value.
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsEditing(); }));
-  sim.Text("12.5");
-  gui_test::Pump(100);
-  Type(WXK_RETURN);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !knob->IsEditing(); }));
+  ASSERT_TRUE(TypeValue("12.5", [&] { return knob->IsEditing(); }));
   Settle();
   ASSERT_TRUE(At(knob, 12.5));
   // An Escaped drag and a press that turns nothing make no command.
-  MoveTo(0, 55);
-  gui_test::Pump(kDoubleClickMs);
-  sim.MouseDown();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->IsDragging(); }));
+  ASSERT_TRUE(PressAt(0, 55, [&] { return knob->IsDragging(); }));
   MoveTo(55, 55);
   Type(WXK_ESCAPE);
   sim.MouseUp();

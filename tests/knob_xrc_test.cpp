@@ -23,6 +23,7 @@
 
 #include "gui_test.h"
 #include "knob.h"
+#include "knob_test_paths.h"
 #include "test_png.h"
 
 namespace {
@@ -37,6 +38,7 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <step>0.5</step><page>2</page>
       <keyboard>1</keyboard><wheel>1</wheel><fine>1</fine>
       <dragmode>vertical</dragmode><default>1.5</default>
+      <touch>1</touch><modifierreset>1</modifierreset>
     </object>
     <object class="Knob" name="bare">
       <pos>200,0</pos>
@@ -49,6 +51,7 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <dragmode>sideways</dragmode><default>1e999</default>
       <mapping>cubic</mapping><mid>500</mid><interval>-2</interval>
       <format>%d</format><valuetip>yes</valuetip><textentry>2</textentry>
+      <touch>yes</touch><modifierreset>2</modifierreset>
     </object>
     <object class="Knob" name="frequency">
       <pos>400,200</pos>
@@ -169,6 +172,8 @@ TEST_F(KnobXrc, EveryPropertyIsRead) {
   EXPECT_TRUE(knob->IsFineTurningEnabled());
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Vertical);
   EXPECT_EQ(knob->GetDefaultValue(), 1.5);
+  EXPECT_TRUE(knob->IsTouchEnabled());
+  EXPECT_TRUE(knob->IsModifierResetEnabled());
   EXPECT_EQ(knob->GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_NONE);
   // Turned by a key and by a vertical drag.
   wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -217,6 +222,8 @@ TEST_F(KnobXrc, MissingPropertiesTakeTheTestProgramsDefaults) {
   EXPECT_FALSE(knob->IsFineTurningEnabled());
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Circular);
   EXPECT_FALSE(knob->GetDefaultValue());
+  EXPECT_FALSE(knob->IsTouchEnabled());
+  EXPECT_FALSE(knob->IsModifierResetEnabled());
   EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
   EXPECT_TRUE(ErrorsOf("bare").empty()) << "a missing property is no error";
 }
@@ -238,9 +245,10 @@ TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
   EXPECT_EQ(knob->GetValueFormat(), "%g");
   EXPECT_FALSE(knob->IsValueTipEnabled());
   EXPECT_FALSE(knob->IsTextEntryEnabled());
-  for (const char* param : {"value", "min", "max", "radius", "division", "step",
-                            "page", "dragmode", "default", "mapping", "mid",
-                            "interval", "format", "valuetip", "textentry"})
+  for (const char* param :
+       {"value", "min", "max", "radius", "division", "step", "page", "dragmode",
+        "default", "mapping", "mid", "interval", "format", "valuetip",
+        "textentry", "touch", "modifierreset"})
     EXPECT_TRUE(Reported("broken", param)) << param;
   // A logarithmic map over a range from 0: reported, linear kept.
   Knob* linear = XRCCTRL(*panel, "linear-log", Knob);
@@ -926,25 +934,10 @@ TEST(KnobXrcFocus, FocusAndTabFollowTheResourcesOrderWhateverTheArt) {
     knobs.push_back(XRCCTRL(*panel, name, Knob));
   ASSERT_NE(dynamic_cast<KnobFilmstripArt*>(knobs[4]->GetArtProvider()),
             nullptr);
-  const auto focused = [&] {
-    const auto it =
-        std::find(knobs.begin(), knobs.end(), wxWindow::FindFocus());
-    return it == knobs.end() ? 0 : static_cast<int>(it - knobs.begin()) + 1;
-  };
   // Where the focus stands when the frame shows, then after each real Tab.
-  // A click on the panel below the knobs, which focuses nothing, gives the
-  // frame the keyboard (Wine needs one).
-  wxUIActionSimulator sim;
-  sim.MouseMove(panel->ClientToScreen(wxPoint(450, 250)));
-  gui_test::Pump(60);
-  sim.MouseClick();
-  std::vector<int> order;
-  for (int tab = 0; tab <= 8; ++tab) {
-    const int before = order.empty() ? 0 : order.back();
-    if (tab > 0) sim.Char(WXK_TAB);
-    gui_test::WaitFor([&] { return focused() != before; });
-    order.push_back(focused());
-  }
+  const std::vector<int> order = gui_test::FocusOrder(
+      panel, std::vector<wxWindow*>(knobs.begin(), knobs.end()),
+      wxPoint(450, 250), 8);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
   panel->GetParent()->Destroy();
   gui_test::Pump(20);
