@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "knob_access.h"
+#include "knob_scale.h"
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 wxDEFINE_EVENT(myEVT_KNOB_BEGIN, KnobEvent);
@@ -227,6 +228,150 @@ KnobPaint Knob::Moved(const KnobPaint& before) const {
   return after;
 }
 
+// ---------------------------------------------------------------------------
+// Scale numbers
+// ---------------------------------------------------------------------------
+
+struct Knob::ScaleLabels {
+  std::vector<double> values;
+  // Empty: the knob's value format.
+  wxString format;
+  // Each value's text and its size, as measured in `font` with `used`.
+  bool measured = false;
+  wxFont font;
+  wxString used;
+  std::vector<wxString> texts;
+  std::vector<wxSize> sizes;
+  // Where the shown ones stood (relative to the centre) for `angles`,
+  // `reach` and `gap`; `shown` holds the index of each mark's value.
+  bool placed = false;
+  std::vector<double> angles;
+  std::vector<std::size_t> shown;
+  double reach = 0;
+  int gap = 0;
+  std::vector<knob_geometry::PlacedMark> marks;
+  // The half side of the square they took at the last layout.
+  int extent = 0;
+};
+
+bool Knob::SetScaleLabels(const std::vector<double>& values,
+                          const wxString& format) {
+  if (!format.empty() && !knob_geometry::IsValueFormat(format.utf8_string()))
+    return false;
+  if (values.empty() && !scale_labels) return true;
+  if (!scale_labels) scale_labels = std::make_unique<ScaleLabels>();
+  scale_labels->values = values;
+  scale_labels->format = format;
+  scale_labels->measured = false;
+  scale_labels->placed = false;
+  if (GetHandle()) PlaceCentre(ScaleRoomChanged());
+  return true;
+}
+
+std::vector<double> Knob::GetScaleLabels() const {
+  return scale_labels ? scale_labels->values : std::vector<double>();
+}
+
+wxString Knob::GetScaleLabelFormat() const {
+  return scale_labels ? scale_labels->format : wxString();
+}
+
+std::vector<KnobScaleLabel> Knob::PlacedScaleLabels(
+    const KnobPaint& paint) const {
+  if (!scale_labels || scale_labels->values.empty() || !GetHandle()) return {};
+  ScaleLabels& s = *scale_labels;
+  const wxString& format = s.format.empty() ? value_format : s.format;
+  if (!s.measured || s.font != paint.font || s.used != format) {
+    s.texts.clear();
+    s.sizes.clear();
+    const std::string f = format.utf8_string();
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    for (double v : s.values) {
+      wxString text = wxString::FromUTF8(knob_geometry::FormatValue(f, v));
+      int w = 0, h = 0;
+      GetTextExtent(text, &w, &h, nullptr, nullptr, &paint.font);
+      // A text wider than sixteen lines are high, cut to the longest start
+      // that fits with the ellipsis.
+      const int widest = 16 * h;
+      if (w > widest) {
+        std::size_t lo = 0, hi = text.length();
+        while (hi - lo > 1) {
+          const std::size_t mid = (lo + hi) / 2;
+          GetTextExtent(text.Left(mid) + ellipsis, &w, &h, nullptr, nullptr,
+                        &paint.font);
+          (w <= widest ? lo : hi) = mid;
+        }
+        text = text.Left(lo) + ellipsis;
+        GetTextExtent(text, &w, &h, nullptr, nullptr, &paint.font);
+      }
+      s.texts.push_back(text);
+      s.sizes.emplace_back(w, h);
+    }
+    s.font = paint.font;
+    s.used = format;
+    s.measured = true;
+    s.placed = false;
+  }
+  // Through the map and the sweep, as the indicator shows each value.
+  std::vector<double> angles;
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < s.values.size(); ++i)
+    if (model.Accepts(s.values[i])) {
+      angles.push_back(model.At(s.values[i]).angle);
+      shown.push_back(i);
+    }
+  // A gap of a quarter line between texts, and between them and the
+  // circle that the art's drawn box encloses.
+  int height = 0;
+  for (const wxSize& size : s.sizes) height = std::max(height, size.y);
+  const int gap = std::max(2, height / 4);
+  const wxRect drawn = art->GetDrawnBox(paint);
+  const double reach =
+      gap + std::max(0, std::min({paint.centre.x - drawn.x,
+                                  drawn.GetRight() + 1 - paint.centre.x,
+                                  paint.centre.y - drawn.y,
+                                  drawn.GetBottom() + 1 - paint.centre.y}));
+  if (!s.placed || angles != s.angles || reach != s.reach || gap != s.gap) {
+    std::vector<knob_geometry::ScaleMark> marks;
+    marks.reserve(shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+      marks.push_back({angles[k], s.sizes[shown[k]].x, s.sizes[shown[k]].y});
+    s.marks = knob_geometry::PlaceScaleMarks(marks, reach, gap);
+    s.angles = std::move(angles);
+    s.shown = std::move(shown);
+    s.reach = reach;
+    s.gap = gap;
+    s.placed = true;
+  }
+  std::vector<KnobScaleLabel> labels;
+  labels.reserve(s.marks.size());
+  for (const knob_geometry::PlacedMark& m : s.marks) {
+    const std::size_t i = s.shown[m.index];
+    labels.push_back({s.values[i], s.angles[m.index], s.texts[i],
+                      wxRect(paint.centre.x + m.box.x, paint.centre.y + m.box.y,
+                             m.box.width, m.box.height)});
+  }
+  return labels;
+}
+
+bool Knob::ScaleRoomChanged() {
+  if (!scale_labels) return false;
+  // The paint places them.
+  PaintForArt();
+  const int extent = knob_geometry::ScaleMarksExtent(scale_labels->marks);
+  if (extent == scale_labels->extent) return false;
+  scale_labels->extent = extent;
+  return true;
+}
+
+void Knob::FollowScaleLabels() {
+  if (!scale_labels || !GetHandle()) return;
+  if (ScaleRoomChanged())
+    PlaceCentre(true);
+  else
+    Refresh(false, nullptr);
+}
+
 bool Knob::SetValueFormat(const wxString& format) {
   if (!knob_geometry::IsValueFormat(format.utf8_string())) return false;
   value_format = format;
@@ -234,6 +379,7 @@ bool Knob::SetValueFormat(const wxString& format) {
   KnobAccess::ValueChanged(*this);
   FollowTip();
   RefreshLabels(KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS);
+  FollowScaleLabels();
   return true;
 }
 
@@ -258,18 +404,21 @@ void Knob::SetStep(double step, double page) { model.SetStep(step, page); }
 bool Knob::SetLogarithmic() {
   if (!model.SetLogarithmic()) return false;
   Refresh(false, nullptr);
+  FollowScaleLabels();
   return true;
 }
 
 bool Knob::SetMidValue(double mid) {
   if (!model.SetMidValue(mid)) return false;
   Refresh(false, nullptr);
+  FollowScaleLabels();
   return true;
 }
 
 void Knob::SetLinear() {
   model.SetLinear();
   Refresh(false, nullptr);
+  FollowScaleLabels();
 }
 
 void Knob::SetInterval(double q) { model.SetInterval(q); }
@@ -279,6 +428,7 @@ bool Knob::SetArc(double min, double max) {
   UpdateScale();
   FollowTip();
   Refresh(true, nullptr);
+  FollowScaleLabels();
   return true;
 }
 
@@ -347,6 +497,7 @@ bool Knob::IsClassicArt() const {
 void Knob::SetArtProvider(KnobArt* provider) {
   if (provider == art.get() && provider) return;
   art.reset(provider ? provider : new KnobClassicArt);
+  ScaleRoomChanged();
   PlaceCentre(true);
 }
 
@@ -359,6 +510,7 @@ void Knob::SetWindowStyleFlag(long style) {
   if (measured || ((before ^ style) &
                    (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS)))
     PlaceCentre(true);
+  FollowScaleLabels();
 }
 
 bool Knob::SetFont(const wxFont& font) {
@@ -367,6 +519,7 @@ bool Knob::SetFont(const wxFont& font) {
     MeasureLines();
     PlaceCentre(true);
   }
+  FollowScaleLabels();
   return true;
 }
 
@@ -388,6 +541,8 @@ void Knob::OnSystemChange(wxEvent& event) {
   // The same font may measure differently at another resolution.
   line_font = wxNullFont;
   if (MeasureLines()) PlaceCentre(true);
+  if (scale_labels) scale_labels->measured = false;
+  FollowScaleLabels();
   event.Skip();
 }
 
@@ -428,6 +583,7 @@ KnobPaint Knob::PaintForArt() const {
   p.font = GetFont();
   p.line_height = line_height;
   p.knob = this;
+  p.scale_labels = PlacedScaleLabels(p);
   return p;
 }
 
@@ -465,6 +621,7 @@ void Knob::SetKnobRadius(int radius) {
   knob_radius = radius;
   UpdateScale();
   Refresh(true, nullptr);
+  FollowScaleLabels();
 }
 
 void Knob::SetScaleDivision(int n) {
@@ -520,7 +677,7 @@ void Knob::PlaceCentre(bool relayout) {
 void Knob::OnPaint(wxPaintEvent&) {
   // GTK tells of a new theme font with nothing but a repaint: the lines
   // take its height at once and the layout follows.
-  if (MeasureLines()) {
+  if (MeasureLines() || ScaleRoomChanged()) {
     PlaceCentre(false);
     CallAfter([this] { PlaceCentre(true); });
   }

@@ -555,6 +555,40 @@ class Knob : public wxControl {
   // ticks on the screen that change are repainted, the old ones erased.
   void UpdateScale();
 
+  // Scale numbers: each value's text printed outside the ticks (the arc
+  // art: outside its ring) at the angle where the indicator stands for
+  // that value, through the map and the sweep, following every later
+  // change of them, of the font and of the value format. The text is the
+  // value through `format`, a value format as SetValueFormat takes; an
+  // empty one (the default) means the knob's own value format. A format
+  // that is not a value format is refused (false, nothing changed).
+  // Values outside the range or not numbers are ignored; an empty list
+  // takes the numbers away.
+  //
+  // Each text's box is centred on the ray at its value's angle, as near
+  // the disc as it can stand while keeping a quarter of a line's height
+  // out of the circle that the art's drawn box (KnobArt::GetDrawnBox)
+  // encloses. Texts never overlap
+  // one another, the ticks or the disc: one that would come within a few
+  // pixels of a text already placed is left out. The texts at the two
+  // ends of the scale are placed first, the one of the lesser angle first
+  // (the minimum's end on a sweep as SetArc gives it: on a whole circle,
+  // where the ends meet, the minimum's text stays), then the others in
+  // the order given; of equal values the first shows. A text wider than sixteen
+  // lines of the font are high is cut short with an ellipsis.
+  //
+  // The best size grows to a square that holds them around the disc, the
+  // label lines of the label styles under it; lays out (as SetArtProvider
+  // does) and repaints. The classic and the arc arts draw them, in the
+  // label lines' ink; KnobPaint::scale_labels carries them, boxes
+  // included, for an art of a program's own.
+  //     knob->SetLogarithmic();  // 20 Hz to 20 kHz
+  //     knob->SetScaleLabels({20, 100, 1000, 10000, 20000}, "%.0f");
+  bool SetScaleLabels(const std::vector<double>& values,
+                      const wxString& format = wxString());
+  std::vector<double> GetScaleLabels() const;
+  wxString GetScaleLabelFormat() const;
+
   double GetValue() const { return model.Value(); }
   double GetMinValue() const { return model.Min(); }
   double GetMaxValue() const { return model.Max(); }
@@ -660,6 +694,19 @@ class Knob : public wxControl {
   void UpdateRangeTexts();
   // Follows a change of KNOB_INVERSE: the value stays, the scale turns.
   void TurnAround();
+  // The scale numbers given, measured and placed (knob.cpp); null until
+  // SetScaleLabels.
+  struct ScaleLabels;
+  std::unique_ptr<ScaleLabels> scale_labels;
+  // The scale numbers placed for `paint` as the knob stands: measured
+  // again only when the font or the format changed, placed again only when
+  // their angles, sizes or the art's drawn box did.
+  std::vector<KnobScaleLabel> PlacedScaleLabels(const KnobPaint& paint) const;
+  // After a change that may move the scale numbers: lays out again when
+  // the room they take changed, else repaints them.
+  void FollowScaleLabels();
+  // Whether the room the scale numbers take changed since the last layout.
+  bool ScaleRoomChanged();
 
   // An assistive client's setting: value `v` brought into the range and
   // onto the nearest detent, as an edit of its own.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The knob only as the window its label lines are measured in.
 #include "knob.h"
@@ -124,8 +125,36 @@ wxRect KnobArt::GetDrawnBox(const KnobPaint& paint) const {
                 2 * reach);
 }
 
-wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
+int KnobArt::LabelSquare(const KnobPaint& paint) {
   const int side = knob_geometry::BestSide(paint.radius);
+  if (paint.scale_labels.empty()) return side;
+  long long extent = 0;
+  for (const KnobScaleLabel& l : paint.scale_labels) {
+    const long long left = l.box.x - paint.centre.x;
+    const long long top = l.box.y - paint.centre.y;
+    extent = std::max({extent, std::llabs(left), std::llabs(top),
+                       std::llabs(left + l.box.width),
+                       std::llabs(top + l.box.height)});
+  }
+  // As the square of the ticks: its middle at side / 2.
+  return static_cast<int>(std::clamp<long long>(
+      2 * extent + 1, side, std::numeric_limits<int>::max()));
+}
+
+void KnobArt::DrawScaleLabels(wxDC& dc, const KnobPaint& paint) {
+  if (paint.scale_labels.empty()) return;
+  dc.SetFont(paint.font);
+  dc.SetTextForeground(Ink(paint));
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  wxRect clip;
+  dc.GetClippingBox(clip);
+  for (const KnobScaleLabel& l : paint.scale_labels)
+    if (clip.IsEmpty() || clip.Intersects(l.box))
+      dc.DrawText(l.text, l.box.x, l.box.y);
+}
+
+wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
+  const int side = LabelSquare(paint);
   return wxSize(std::max({side, LabelWidth(paint), 1}),
                 std::max(side + LabelSpace(paint.style, paint.line_height), 1));
 }
@@ -152,14 +181,15 @@ bool KnobArt::SameButValue(const KnobPaint& a, const KnobPaint& b) {
          a.background == b.background && a.enabled == b.enabled &&
          a.focused == b.focused && a.dragging == b.dragging &&
          a.style == b.style && a.scale_factor == b.scale_factor &&
-         a.line_height == b.line_height && a.knob == b.knob;
+         a.line_height == b.line_height && a.knob == b.knob &&
+         a.scale_labels == b.scale_labels;
 }
 
 wxRect KnobArt::ValueLabelBox(const KnobPaint& paint, int square) {
   if (!(paint.style & KNOB_VALUE_LABEL)) return wxRect();
   const int h = paint.line_height;
   const int gap = LineGap(h);
-  const int side = square >= 0 ? square : knob_geometry::BestSide(paint.radius);
+  const int side = square >= 0 ? square : LabelSquare(paint);
   // As DrawLabels places it: the last line, under the square.
   const int lines_above = LabelLines(paint.style) - 1;
   const int y =
@@ -207,7 +237,7 @@ void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
   if (LabelLines(paint.style) == 0) return;
   const int h = paint.line_height;
   const int gap = LineGap(h);
-  const int side = square >= 0 ? square : knob_geometry::BestSide(paint.radius);
+  const int side = square >= 0 ? square : LabelSquare(paint);
   // Lines start under the square of the disc and its ticks.
   int y = paint.centre.y + side - side / 2 + gap;
   wxDCClipper clip(dc, paint.rect);
@@ -365,6 +395,7 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
                   dark || (IsDarkTheme() && !paint.foreground.IsOk())
                       ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
                       : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+  DrawScaleLabels(dc, paint);
   DrawLabels(dc, paint);
 }
 
@@ -941,6 +972,7 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   DrawPointer(dc, paint, moving, colours.pointer);
   if (paint.focused)
     DrawFocusRing(dc, cx, cy, r, FocusColour(paint, colours.value));
+  DrawScaleLabels(dc, paint);
   DrawLabels(dc, paint);
 }
 

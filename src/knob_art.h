@@ -51,6 +51,21 @@ enum : long {
   KNOB_MIN_MAX_LABELS = 0x0040,
 };
 
+// One of a knob's scale numbers (Knob::SetScaleLabels) as placed for a
+// paint: its value, the angle the indicator shows it at, its text and the
+// text's box in the window, outside what the art draws and clear of the
+// others.
+struct KnobScaleLabel {
+  double value = 0;
+  double angle = 0;
+  wxString text;
+  wxRect box;
+  bool operator==(const KnobScaleLabel& o) const {
+    return value == o.value && angle == o.angle && text == o.text &&
+           box == o.box;
+  }
+};
+
 // Everything an art needs for one picture of a knob.
 struct KnobPaint {
   // The knob's client rectangle, and its disc's centre and radius in it.
@@ -97,6 +112,9 @@ struct KnobPaint {
   // The knob's font and the height of one line of text in it.
   wxFont font;
   int line_height = 0;
+  // The scale numbers that stand clear, in the order the program gave
+  // them; empty unless the knob was given some.
+  std::vector<KnobScaleLabel> scale_labels;
   // The knob itself, for an art that needs more; may be null for a paint
   // made without a window.
   const Knob* knob = nullptr;
@@ -108,7 +126,8 @@ class KnobArt {
   virtual KnobArt* Clone() const = 0;
   virtual void Draw(wxDC& dc, const KnobPaint& paint) = 0;
   // The square of the disc and its ticks (2.8 radii, as the knob has
-  // always been), grown by the label lines that the style asks for.
+  // always been, or LabelSquare with scale numbers), grown by the label
+  // lines that the style asks for.
   virtual wxSize GetBestSize(const KnobPaint& paint) const;
   // Whether a press at `point` starts a drag: inside the disc.
   virtual bool HitTest(const KnobPaint& paint, const wxPoint& point) const;
@@ -131,10 +150,15 @@ class KnobArt {
   virtual bool UsesValueText(long style) const;
 
   // For arts: the label lines that the style asks for, in the knob's font
-  // and ink, under the square of `square` pixels (the disc's and its
-  // ticks' unless given) around the centre; clipped to the window, a text
-  // too long for it ends in an ellipsis.
+  // and ink, under the square of `square` pixels (LabelSquare unless
+  // given) around the centre; clipped to the window, a text too long for
+  // it ends in an ellipsis.
   static void DrawLabels(wxDC& dc, const KnobPaint& paint, int square = -1);
+  // The scale numbers in their boxes, in the knob's font and ink.
+  static void DrawScaleLabels(wxDC& dc, const KnobPaint& paint);
+  // The square around the centre that holds the disc and its ticks (2.8
+  // radii) and the scale numbers; the label lines stand under it.
+  static int LabelSquare(const KnobPaint& paint);
   // The box of the value's label line (KNOB_VALUE_LABEL), as DrawLabels
   // places it under `square`; empty without that style.
   static wxRect ValueLabelBox(const KnobPaint& paint, int square = -1);

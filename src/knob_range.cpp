@@ -13,6 +13,8 @@ bool Knob::SetRange(double min, double max) {
   KnobAccess::ValueChanged(*this);
   FollowTip();
   if (GetHandle()) Refresh(false, nullptr);
+  // Scale numbers outside the new range leave, those inside move.
+  FollowScaleLabels();
   return true;
 }
 

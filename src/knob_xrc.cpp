@@ -200,6 +200,35 @@ void KnobXmlHandler::SetArc(Knob& knob) {
                                 text));
 }
 
+void KnobXmlHandler::SetScaleLabels(Knob& knob) {
+  // C-locale numbers, as people write them by hand: "20, 100, 1000".
+  wxString text = GetParamValue("scalelabels");
+  text.Trim(true).Trim(false);
+  std::vector<double> values;
+  bool ok = !text.empty();
+  for (wxString item : wxSplit(text, ',', '\0')) {
+    item.Trim(true).Trim(false);
+    double v = 0;
+    if (!item.ToCDouble(&v)) ok = false;
+    values.push_back(v);
+  }
+  if (!ok) {
+    ReportParamError("scalelabels",
+                     wxString::Format("\"%s\" is no list of numbers "
+                                      "\"a,b,...\", no scale numbers used",
+                                      text));
+    return;
+  }
+  const wxXmlNode* node = GetParamNode("scalelabels");
+  const wxString format = node->GetAttribute("format", wxString());
+  if (knob.SetScaleLabels(values, format)) return;
+  ReportParamError("scalelabels",
+                   wxString::Format("the format \"%s\" takes no one double, "
+                                    "the knob's value format used",
+                                    format));
+  knob.SetScaleLabels(values);
+}
+
 wxObject* KnobXmlHandler::DoCreateResource() {
   XRC_MAKE_INSTANCE(knob, Knob)
 
@@ -326,6 +355,7 @@ wxObject* KnobXmlHandler::DoCreateResource() {
   }
   if (HasParam("filmstrip")) SetFilmstrip(*knob);
   if (HasParam("label")) ReadLabel(*knob);
+  if (HasParam("scalelabels")) SetScaleLabels(*knob);
   SetupKnob(*knob);
   // The art, the label styles and the font decide the best size: a knob
   // given no size takes theirs, so this comes after them all.

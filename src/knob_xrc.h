@@ -54,7 +54,10 @@
 // minimum unless given). <arc> is the sweep "min,max" in degrees (0 down,
 // growing clockwise; 30,330 unless given), <wrap> 0 or 1, <dragmode>
 // circular, vertical, horizontal or both, <sensitivity> the pixels of a
-// linear drag over the whole arc.
+// linear drag over the whole arc. <scalelabels>20,100,1000</scalelabels>
+// prints those values' texts around the knob (Knob::SetScaleLabels), in
+// the format of its attribute format="%.0f Hz" if given, else the knob's;
+// a list that holds anything but numbers is reported and none shown.
 //
 // Built as the library knob::xrc, so that programs that do not use XRC link
 // neither the toolkit's xrc nor its xml library.
@@ -101,6 +104,10 @@ class KnobXmlHandler : public wxXmlResourceHandler {
                      wxImage* image);
   // <arc>min,max</arc> in degrees: the sweep, or a report and the default.
   void SetArc(Knob& knob);
+  // <scalelabels format="...">a,b,...</scalelabels>: the scale numbers, or
+  // a report and none; a format that is no value format is reported and
+  // the knob's own used.
+  void SetScaleLabels(Knob& knob);
 
   // The arc look that every arc knob made here gets a clone of.
   KnobArcArt arc_look;

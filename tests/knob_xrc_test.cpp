@@ -999,3 +999,78 @@ TEST(KnobXrcFocus, FocusAndTabFollowTheResourcesOrderWhateverTheArt) {
 }
 
 }  // namespace
+
+// Scale numbers from a resource: the list in the C locale, in the format
+// of its attribute or the knob's; a malformed list or format reported.
+const char kScales[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="scales">
+    <object class="Knob" name="freq">
+      <pos>0,0</pos><min>20</min><max>20000</max><radius>70</radius>
+      <mapping>log</mapping>
+      <scalelabels>20,100,1000,10000,20000</scalelabels>
+    </object>
+    <object class="Knob" name="hz">
+      <pos>260,0</pos><min>20</min><max>20000</max><format>%.0f Hz</format>
+      <scalelabels format="%.1fk"> 20 , 20000 </scalelabels>
+    </object>
+    <object class="Knob" name="bad-text">
+      <pos>0,260</pos><scalelabels>20,abc</scalelabels>
+    </object>
+    <object class="Knob" name="bad-empty">
+      <pos>200,260</pos><scalelabels></scalelabels>
+    </object>
+    <object class="Knob" name="bad-format">
+      <pos>400,260</pos><format>%.0f dB</format>
+      <scalelabels format="%d">0,100</scalelabels>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcScales, ScaleNumbersAreReadAndMalformedOnesReported) {
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, kScales, "scales", wxSize(700, 560));
+  ASSERT_NE(panel, nullptr);
+  const auto knob = [&](const char* name) {
+    Knob* k = XRCCTRL(*panel, name, Knob);
+    EXPECT_NE(k, nullptr) << name;
+    return k;
+  };
+  const auto texts = [](Knob* k) {
+    std::vector<std::string> t;
+    for (const KnobScaleLabel& l : k->GetPaint().scale_labels)
+      t.push_back(l.text.utf8_string());
+    return t;
+  };
+  Knob* freq = knob("freq");
+  ASSERT_TRUE(freq);
+  EXPECT_EQ(freq->GetScaleLabels(),
+            (std::vector<double>{20, 100, 1000, 10000, 20000}));
+  EXPECT_EQ(texts(freq),
+            (std::vector<std::string>{"20", "100", "1000", "10000", "20000"}));
+  // The best size took them: the knob is larger than its disc's square.
+  EXPECT_GT(freq->GetSize().x, knob_geometry::BestSide(70));
+  Knob* hz = knob("hz");
+  ASSERT_TRUE(hz);
+  EXPECT_EQ(texts(hz), (std::vector<std::string>{"20.0k", "20000.0k"}));
+  for (const char* name : {"bad-text", "bad-empty"}) {
+    Knob* bad = knob(name);
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(bad->GetScaleLabels().empty()) << name;
+  }
+  Knob* format = knob("bad-format");
+  ASSERT_TRUE(format);
+  EXPECT_EQ(texts(format), (std::vector<std::string>{"0 dB", "100 dB"}));
+  const std::vector<std::string> expected = {"bad-text scalelabels",
+                                             "bad-empty scalelabels",
+                                             "bad-format scalelabels"};
+  for (const std::string& e : expected) {
+    bool found = false;
+    for (const std::string& r : resource.errors)
+      found = found || r.rfind(e + ":", 0) == 0;
+    EXPECT_TRUE(found) << e;
+  }
+  EXPECT_EQ(resource.errors.size(), expected.size());
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}
