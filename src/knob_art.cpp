@@ -78,6 +78,40 @@ double Luminance(const wxColour& c) {
          0.0722 * linear(c.Blue());
 }
 
+// Where each stock art puts the modulation ring: the classic art's outside
+// its ticks (which end at 1.35 radii), the arc art's outside its track and
+// the focus ring around it, the filmstrip's inside the edge of its frame.
+// The mark stands out of the ring on both sides.
+KnobArt::ModulationRing ClassicRing(int radius) {
+  const double r = std::max(0, radius);
+  const double width = std::max(2.0, 0.05 * r);
+  const double inner = 1.35 * r + std::max(1.5, 0.03 * r);
+  return {inner, inner + width, 0.9 * width + 1};
+}
+
+KnobArt::ModulationRing ArcRing(int radius, int track_width) {
+  const double r = std::max(0, radius);
+  const double width = std::max(2.0, track_width / 3.0);
+  const double inner = r + std::max(3.0, 0.09 * r);
+  return {inner, inner + width, 0.9 * width + 1};
+}
+
+KnobArt::ModulationRing FilmstripRing(int side) {
+  const double half = side / 2.0;
+  const double width = std::max(2.0, side / 40.0);
+  const double mark = 0.9 * width + 1;
+  const double middle = half - 1 - mark;
+  return {middle - width / 2, middle + width / 2, mark};
+}
+
+// The classic art's square: grown to hold the ring while modulation shows.
+int ClassicSquare(const KnobPaint& paint) {
+  const int side = knob_geometry::BestSide(paint.radius);
+  if (!paint.modulation.shown) return side;
+  return std::max(side,
+                  2 * KnobArt::ModulationReach(ClassicRing(paint.radius)));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -151,7 +185,11 @@ bool KnobArt::SameButValue(const KnobPaint& a, const KnobPaint& b) {
          a.background == b.background && a.enabled == b.enabled &&
          a.focused == b.focused && a.dragging == b.dragging &&
          a.style == b.style && a.scale_factor == b.scale_factor &&
-         a.line_height == b.line_height && a.knob == b.knob;
+         a.line_height == b.line_height && a.knob == b.knob &&
+         a.modulation.shown == b.modulation.shown &&
+         a.modulation.depth == b.modulation.depth &&
+         a.modulation.bipolar == b.modulation.bipolar &&
+         a.modulation.colour == b.modulation.colour;
 }
 
 wxRect KnobArt::ValueLabelBox(const KnobPaint& paint, int square) {
@@ -359,18 +397,36 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
     dc.SetPen(disc_pen);
     DrawCircleIn(dc, dot.x, dot.y, dot.width);
   }
+  if (paint.modulation.shown)
+    DrawModulation(dc, paint, ClassicRing(paint.radius),
+                   ModulationColour(paint, paint.background, Ink(paint)));
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, paint.radius,
                   dark || (IsDarkTheme() && !paint.foreground.IsOk())
                       ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
                       : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-  DrawLabels(dc, paint);
+  DrawLabels(dc, paint, ClassicSquare(paint));
+}
+
+wxSize KnobClassicArt::GetBestSize(const KnobPaint& paint) const {
+  const int side = ClassicSquare(paint);
+  return wxSize(std::max({side, LabelWidth(paint), 1}),
+                std::max(side + LabelSpace(paint.style, paint.line_height), 1));
+}
+
+wxRect KnobClassicArt::GetDrawnBox(const KnobPaint& paint) const {
+  const int reach = std::max(0, ClassicSquare(paint) / 2);
+  return wxRect(paint.centre.x - reach, paint.centre.y - reach, 2 * reach,
+                2 * reach);
 }
 
 wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
                                           const KnobPaint& after) const {
   if (!SameButValue(before, after)) return wxRegion(after.rect);
   wxRegion region;
+  const wxRect ring =
+      ModulationChange(before, after, ClassicRing(after.radius));
+  if (!ring.IsEmpty()) region.Union(ring);
   const auto dot = [](const KnobPaint& p) {
     return knob_geometry::IndicatorBox(p.centre.x, p.centre.y, p.radius,
                                        p.angle);
@@ -391,7 +447,7 @@ wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
     region.Union(wxRect(dots.x, after.centre.y - after.radius - 2, dots.width,
                         2 * after.radius + 5));
   }
-  AddValueLabel(region, before, after);
+  AddValueLabel(region, before, after, ClassicSquare(after));
   if (region.IsEmpty()) return region;
   Kept& k = kept.Get();
   // The first change from code on a window that can keep a picture repaints
@@ -944,6 +1000,9 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   pointer.SetCap(wxCAP_ROUND);
   dc.SetPen(pointer);
   dc.DrawLine(moving.pointer_from, moving.pointer_to);
+  if (paint.modulation.shown)
+    DrawModulation(dc, paint, ArcRing(r, width),
+                   ModulationColour(paint, paint.background, colours.value));
   if (paint.focused)
     DrawFocusRing(dc, cx, cy, r, FocusColour(paint, colours.value));
   DrawLabels(dc, paint);
@@ -974,9 +1033,12 @@ wxColour KnobArcArt::FocusColour(const KnobPaint& paint,
 }
 
 wxRect KnobArcArt::GetDrawnBox(const KnobPaint& paint) const {
-  // The ring and the focus ring around it, with its antialiasing.
+  // The ring and the focus ring around it, with its antialiasing, and the
+  // modulation ring while it shows.
   const int r = std::max(0, paint.radius);
-  const int reach = r + r / 20 + std::max(1, r / 30) + 1;
+  int reach = r + r / 20 + std::max(1, r / 30) + 1;
+  if (paint.modulation.shown)
+    reach = std::max(reach, ModulationReach(ArcRing(r, RingWidth(paint))));
   return wxRect(paint.centre.x - reach, paint.centre.y - reach, 2 * reach,
                 2 * reach);
 }
@@ -1029,6 +1091,9 @@ wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
     const int x2 = static_cast<int>(std::ceil(right)) + margin;
     region.Union(wxRect(x, ring.y, x2 - x, ring.height).Intersect(ring));
   }
+  const wxRect modulation =
+      ModulationChange(before, after, ArcRing(after.radius, RingWidth(after)));
+  if (!modulation.IsEmpty()) region.Union(modulation);
   AddValueLabel(region, before, after);
   return region;
 }
@@ -1272,6 +1337,13 @@ void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   if (ok)
     dc.DrawBitmap(Frame(paint, side), paint.centre.x - side / 2,
                   paint.centre.y - side / 2, true);
+  if (paint.modulation.shown)
+    DrawModulation(
+        dc, paint, FilmstripRing(side),
+        ModulationColour(paint, paint.background,
+                         paint.accent.IsOk() ? paint.accent
+                                             : wxSystemSettings::GetColour(
+                                                   wxSYS_COLOUR_HIGHLIGHT)));
   // Around the frame's middle, within it.
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, side * 9 / 20,
@@ -1288,6 +1360,9 @@ wxRegion KnobFilmstripArt::GetChangedRegion(const KnobPaint& before,
     region.Union(
         wxRect(after.centre.x - side / 2, after.centre.y - side / 2, side, side)
             .Inflate(1));
+  const wxRect modulation =
+      ModulationChange(before, after, FilmstripRing(side));
+  if (!modulation.IsEmpty()) region.Union(modulation);
   AddValueLabel(region, before, after, side);
   return region;
 }
