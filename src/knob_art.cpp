@@ -399,7 +399,7 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
   }
   if (paint.modulation.shown)
     DrawModulation(dc, paint, ClassicRing(paint.radius),
-                   ModulationColour(paint, paint.background, Ink(paint)));
+                   ModulationColourOf(paint, paint.background, Ink(paint)));
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, paint.radius,
                   dark || (IsDarkTheme() && !paint.foreground.IsOk())
@@ -1002,7 +1002,7 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
   dc.DrawLine(moving.pointer_from, moving.pointer_to);
   if (paint.modulation.shown)
     DrawModulation(dc, paint, ArcRing(r, width),
-                   ModulationColour(paint, paint.background, colours.value));
+                   ModulationColourOf(paint, paint.background, colours.value));
   if (paint.focused)
     DrawFocusRing(dc, cx, cy, r, FocusColour(paint, colours.value));
   DrawLabels(dc, paint);
@@ -1201,6 +1201,9 @@ struct KnobFilmstripArt::FrameCache {
   std::vector<Strip> strips;
   std::vector<Set> sets;
   unsigned long clock = 0;
+  // The mean colour each frame shows where the modulation ring stands,
+  // made when first asked for (invalid until then).
+  std::vector<wxColour> under_ring;
 };
 
 KnobFilmstripArt::KnobFilmstripArt(const wxBitmapBundle& strip, int frames,
@@ -1330,6 +1333,45 @@ const wxBitmap& KnobFilmstripArt::Frame(const KnobPaint& paint, int side) {
   return shown;
 }
 
+wxColour KnobFilmstripArt::UnderRing(const KnobPaint& paint) {
+  FrameCache& c = *cache;
+  if (c.strips.empty()) return paint.background;
+  const int frame = FrameAt(paint.part);
+  if (c.under_ring.size() != static_cast<std::size_t>(frames))
+    c.under_ring.assign(frames, wxColour());
+  wxColour& under = c.under_ring[frame];
+  if (under.IsOk()) return under;
+  // Along the ring's middle in the frame's own pixels, the window's
+  // background where the frame is transparent.
+  const wxImage& image = c.strips.front().image;
+  const int along =
+      orientation == wxHORIZONTAL ? image.GetWidth() : image.GetHeight();
+  const int cell = std::max(1, along / frames);
+  const int x0 = orientation == wxHORIZONTAL ? frame * cell : 0;
+  const int y0 = orientation == wxHORIZONTAL ? 0 : frame * cell;
+  const ModulationRing ring = FilmstripRing(cell);
+  const double middle = (ring.inner + ring.outer) / 2;
+  double r = 0, g = 0, b = 0;
+  constexpr int kSamples = 24;
+  for (int i = 0; i < kSamples; ++i) {
+    const double a = knob_geometry::kWholeTurn * i / kSamples;
+    const int x =
+        std::clamp(x0 + static_cast<int>(cell / 2.0 - middle * std::sin(a)), x0,
+                   x0 + cell - 1);
+    const int y =
+        std::clamp(y0 + static_cast<int>(cell / 2.0 + middle * std::cos(a)), y0,
+                   y0 + cell - 1);
+    const double alpha = image.HasAlpha() ? image.GetAlpha(x, y) / 255.0 : 1;
+    r += alpha * image.GetRed(x, y) + (1 - alpha) * paint.background.Red();
+    g += alpha * image.GetGreen(x, y) + (1 - alpha) * paint.background.Green();
+    b += alpha * image.GetBlue(x, y) + (1 - alpha) * paint.background.Blue();
+  }
+  under = wxColour(static_cast<unsigned char>(std::lround(r / kSamples)),
+                   static_cast<unsigned char>(std::lround(g / kSamples)),
+                   static_cast<unsigned char>(std::lround(b / kSamples)));
+  return under;
+}
+
 void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // The frame fills the square the disc stands in: the window's width, and
   // its height less the label lines, centred on the knob's centre.
@@ -1340,10 +1382,10 @@ void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   if (paint.modulation.shown)
     DrawModulation(
         dc, paint, FilmstripRing(side),
-        ModulationColour(paint, paint.background,
-                         paint.accent.IsOk() ? paint.accent
-                                             : wxSystemSettings::GetColour(
-                                                   wxSYS_COLOUR_HIGHLIGHT)));
+        ModulationColourOf(paint, UnderRing(paint),
+                           paint.accent.IsOk() ? paint.accent
+                                               : wxSystemSettings::GetColour(
+                                                     wxSYS_COLOUR_HIGHLIGHT)));
   // Around the frame's middle, within it.
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, side * 9 / 20,

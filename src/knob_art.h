@@ -204,6 +204,18 @@ class KnobArt {
   static wxColour ModulationColour(const KnobPaint& paint,
                                    const wxColour& behind,
                                    const wxColour& value);
+
+ protected:
+  // ModulationColour, keeping the last one picked: knobs of one look ask
+  // for the same at every paint.
+  wxColour ModulationColourOf(const KnobPaint& paint, const wxColour& behind,
+                              const wxColour& value) const;
+
+ private:
+  struct ModulationMemo {
+    wxColour behind, value, colour;
+  };
+  mutable ModulationMemo modulation_memo;
 };
 
 // The classic art's drawing, public for programs that draw a knob
@@ -457,6 +469,9 @@ class KnobFilmstripArt : public KnobArt {
   bool ok = false;
   // The frame shown for `paint`, cut and scaled when first shown.
   const wxBitmap& Frame(const KnobPaint& paint, int side);
+  // What the frame shown for `paint` shows under the modulation ring, on
+  // average: the colour the ring must stand out of.
+  wxColour UnderRing(const KnobPaint& paint);
 
   // The strip in device pixels at each scale drawn, and each frame as
   // drawn at each side and scale, made when first shown: a paint then only

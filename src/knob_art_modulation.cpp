@@ -175,3 +175,17 @@ wxColour KnobArt::ModulationColour(const KnobPaint& paint,
   };
   return least(*wxBLACK) >= least(*wxWHITE) ? *wxBLACK : *wxWHITE;
 }
+
+wxColour KnobArt::ModulationColourOf(const KnobPaint& paint,
+                                     const wxColour& behind,
+                                     const wxColour& value) const {
+  if (!paint.enabled || paint.modulation.colour.IsOk())
+    return ModulationColour(paint, behind, value);
+  ModulationMemo& m = modulation_memo;
+  if (!m.colour.IsOk() || m.behind != behind || m.value != value) {
+    m.behind = behind;
+    m.value = value;
+    m.colour = ModulationColour(paint, behind, value);
+  }
+  return m.colour;
+}

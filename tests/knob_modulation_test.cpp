@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -107,7 +108,7 @@ class KnobModulation : public ::testing::Test {
  protected:
   void SetUp() override {
     frame = new wxFrame(nullptr, wxID_ANY, "modulation", wxPoint(0, 0),
-                        wxSize(400, 400));
+                        wxSize(700, 400));
     panel = new wxPanel(frame);
     frame->Show();
     gui_test::Pump(100);
@@ -404,6 +405,51 @@ TEST_F(KnobModulation, TheDefaultColourReadsThreeToOneInTheTheme) {
         << ring.GetAsString() << " beside " << value.GetAsString();
     knob->Destroy();
   }
+}
+
+TEST_F(KnobModulation, EveryArtShowsItsRingAndMarkInItsOwnColour) {
+  // The three arts side by side in the theme's own colours, a bipolar ring
+  // around 40 and the mark at 75: the ring and the mark stand out of the
+  // window's background where they are, and nothing does beyond them. With
+  // KNOB_SHOTS set, the panel's picture is saved there as a PNG.
+  std::vector<Knob*> knobs;
+  int x = 10;
+  for (const Art& art : Arts()) {
+    Knob* knob = Make(art, 40, [](Knob* k) {
+      k->SetModulation(0.15, true);
+      k->SetModulatedValue(75);
+    });
+    knob->Move(x, 10);
+    x += knob->GetSize().x + 10;
+    knobs.push_back(knob);
+  }
+  gui_test::Pump(200);
+  for (std::size_t i = 0; i < knobs.size(); ++i) {
+    const Art& art = Arts()[i];
+    SCOPED_TRACE(art.name);
+    Knob* knob = knobs[i];
+    const Screen screen(knob);
+    const wxColour back = screen.At(1, 1);
+    const auto stands_out = [&](const wxColour& c) {
+      return KnobArt::Contrast(c, back) >= 3;
+    };
+    const double from = RayFrom(art, knob), to = RayTo(art, knob);
+    for (double p : {0.3, 0.4, 0.5, 0.75})
+      EXPECT_GT(screen.Count(p, from, to, stands_out), 0) << p;
+    if (!art.filmstrip) {
+      for (double p : {0.15, 0.62, 0.88})
+        EXPECT_EQ(screen.Count(p, from, to, stands_out), 0) << p;
+    }
+  }
+  if (const char* dir = std::getenv("KNOB_SHOTS")) {
+    const double scale = panel->GetContentScaleFactor();
+    const wxImage shot = gui_test::GrabScreen(
+        wxRect(panel->ClientToScreen(wxPoint(0, 0)) * scale,
+               wxSize(x, knobs[0]->GetSize().y + 20) * scale));
+    EXPECT_TRUE(
+        shot.SaveFile(wxString(dir) + "/modulation.png", wxBITMAP_TYPE_PNG));
+  }
+  for (Knob* knob : knobs) knob->Destroy();
 }
 
 TEST_F(KnobModulation, BadInputIsTakenSafely) {
