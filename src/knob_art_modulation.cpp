@@ -1,5 +1,6 @@
 // The modulation ring and its mark, as every stock art draws them.
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -102,15 +103,33 @@ void KnobArt::DrawModulation(wxDC& dc, const KnobPaint& paint,
         std::min(0.05, std::sqrt(0.5 / std::max(1.0, ring.outer)));
     const int n = std::clamp(
         static_cast<int>(std::ceil((a.to - a.from) / step)), 2, 4000);
-    std::vector<wxPoint> band;
-    band.reserve(2 * (n + 1));
-    for (int i = 0; i <= n; ++i)
-      band.push_back(
-          At(paint.centre, ring.outer, a.from + (a.to - a.from) * i / n));
-    for (int i = n; i >= 0; --i)
-      band.push_back(
-          At(paint.centre, ring.inner, a.from + (a.to - a.from) * i / n));
-    dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    const auto corner = [&](double distance, int i) {
+      const double angle = a.from + (a.to - a.from) * i / n;
+      return wxPoint2DDouble(paint.centre.x - distance * std::sin(angle),
+                             paint.centre.y + distance * std::cos(angle));
+    };
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+      // Corners where the circle has them, not on whole pixels: a thin ring
+      // on whole pixels shows its steps, at a scale factor of 2 above all.
+      wxGraphicsPath path = gc->CreatePath();
+      path.MoveToPoint(corner(ring.outer, 0));
+      for (int i = 1; i <= n; ++i) path.AddLineToPoint(corner(ring.outer, i));
+      for (int i = n; i >= 0; --i) path.AddLineToPoint(corner(ring.inner, i));
+      path.CloseSubpath();
+      gc->SetPen(*wxTRANSPARENT_PEN);
+      gc->SetBrush(wxBrush(colour));
+      gc->FillPath(path);
+    } else {
+      std::vector<wxPoint> band;
+      band.reserve(2 * (n + 1));
+      for (int i = 0; i <= n; ++i)
+        band.push_back(
+            At(paint.centre, ring.outer, a.from + (a.to - a.from) * i / n));
+      for (int i = n; i >= 0; --i)
+        band.push_back(
+            At(paint.centre, ring.inner, a.from + (a.to - a.from) * i / n));
+      dc.DrawPolygon(static_cast<int>(band.size()), band.data());
+    }
   }
   if (MarkShows(paint)) {
     const wxPoint m = MarkCentre(paint, ring);
