@@ -225,6 +225,7 @@ KnobPaint Knob::Moved(const KnobPaint& before) const {
   after.part = model.Part();
   after.value = model.Value();
   if (art->UsesValueText(after.style)) after.value_text = GetValueText();
+  PaintModulation(after);
   return after;
 }
 
@@ -490,6 +491,90 @@ void Knob::SetOrigin(double v) {
 
 double Knob::GetOrigin() const { return origin.value_or(model.Min()); }
 
+// ---------------------------------------------------------------------------
+// Modulation
+// ---------------------------------------------------------------------------
+
+void Knob::SetModulation(double depth, bool bipolar) {
+  if (std::isnan(depth)) return;
+  const ModulationSetting next{std::clamp(depth, -1.0, 1.0), bipolar};
+  const bool first = !modulation;
+  if (modulation && modulation->depth == next.depth &&
+      modulation->bipolar == next.bipolar)
+    return;
+  modulation = next;
+  if (!GetHandle()) return;
+  if (first)
+    PlaceCentre(true);
+  else
+    Refresh(false, nullptr);
+}
+
+void Knob::ClearModulation() {
+  if (!modulation && !modulated_value) return;
+  const bool shown = modulation.has_value();
+  modulation.reset();
+  modulated_value.reset();
+  if (shown && GetHandle()) PlaceCentre(true);
+}
+
+double Knob::GetModulationDepth() const {
+  return modulation ? modulation->depth : 0;
+}
+
+bool Knob::IsModulationBipolar() const {
+  return modulation && modulation->bipolar;
+}
+
+void Knob::SetModulatedValue(double v) {
+  std::optional<double> next;
+  if (model.Accepts(v)) next = v;
+  if (next == modulated_value) return;
+  if (!modulation) {
+    modulated_value = next;
+    return;
+  }
+  const KnobPaint before = PaintForArt();
+  modulated_value = next;
+  RefreshChange(before);
+}
+
+void Knob::SetModulationColour(const wxColour& colour) {
+  if (colour == modulation_colour) return;
+  modulation_colour = colour;
+  if (modulation) Refresh(false, nullptr);
+}
+
+void Knob::PaintModulation(KnobPaint& p) const {
+  // Made afresh: a paint moved from another keeps nothing of its mark.
+  KnobPaint::Modulation& m = p.modulation;
+  m = KnobPaint::Modulation();
+  m.colour = modulation_colour;
+  if (!modulation) return;
+  m.shown = true;
+  m.depth = modulation->depth;
+  m.bipolar = modulation->bipolar;
+  // Parts of the arc as the model places the indicator, so that the ring
+  // follows however it maps values to angles; depth counts upwards in
+  // value, whichever way that turns.
+  const knob_geometry::Arc arc = model.Sweep();
+  const auto part_at = [&](double angle) {
+    return arc.Span() > 0
+               ? std::clamp((angle - arc.min_angle) / arc.Span(), 0.0, 1.0)
+               : 0.0;
+  };
+  double up = 1;
+  if (model.Min() < model.Max() && part_at(model.At(model.Max()).angle) <
+                                       part_at(model.At(model.Min()).angle))
+    up = -1;
+  m.span = knob_geometry::ModulationSpan(model.Part(), up * m.depth, m.bipolar,
+                                         model.Wraps() && arc.IsWholeCircle());
+  if (modulated_value && model.Accepts(*modulated_value)) {
+    m.value = *modulated_value;
+    m.part = part_at(model.At(*modulated_value).angle);
+  }
+}
+
 bool Knob::IsClassicArt() const {
   return typeid(*art) == typeid(KnobClassicArt);
 }
@@ -583,6 +668,7 @@ KnobPaint Knob::PaintForArt() const {
   p.font = GetFont();
   p.line_height = line_height;
   p.knob = this;
+  PaintModulation(p);
   p.scale_labels = PlacedScaleLabels(p);
   return p;
 }

@@ -521,6 +521,39 @@ class Knob : public wxControl {
   void SetOrigin(double v);
   double GetOrigin() const;
 
+  // Modulation, for a host whose engine moves the parameter around the
+  // knob's value (an LFO, an envelope). SetModulation shows how far it
+  // reaches: a ring beside the arc from the indicator's place to that
+  // place plus `depth`, a part of the arc (0.25 is a quarter of it,
+  // negative downwards), or that far both ways when `bipolar`; clipped to
+  // the arc, except on a whole-circle sweep that wraps, where it runs on
+  // past the seam. The ring follows every change of the value, the map
+  // and the sweep. A depth beyond -1 to 1 (infinities included) is brought
+  // to the nearer end; NaN is ignored. The first call lays out and
+  // repaints (the classic art's square grows to hold the ring outside its
+  // ticks), later ones repaint. Assistive technology still gives the
+  // knob's own value.
+  void SetModulation(double depth, bool bipolar = false);
+  // Takes the ring and the mark away; lays out and repaints.
+  void ClearModulation();
+  bool HasModulation() const { return modulation.has_value(); }
+  // 0 and false without modulation.
+  double GetModulationDepth() const;
+  bool IsModulationBipolar() const;
+  // Where the modulated parameter stands now, shown as a small mark on the
+  // ring while modulation is set. A host may call it at every frame: like
+  // ChangeValue it queues no event, leaves the repaint to the toolkit's
+  // next pass and repaints only the old and the new mark's columns, and a
+  // value that puts the mark where it stands repaints nothing. A value
+  // outside the range, or NaN, takes the mark away.
+  void SetModulatedValue(double v);
+  std::optional<double> GetModulatedValue() const { return modulated_value; }
+  // The ring's and the mark's colour; wxNullColour (the default) leaves
+  // the art's own, which stands 3:1 from what lies behind the ring and
+  // from the value arc (or the ticks' ink).
+  void SetModulationColour(const wxColour& colour);
+  wxColour GetModulationColour() const { return modulation_colour; }
+
   // The art that draws the knob. The knob takes ownership of `art` and
   // deletes the one it had (setting the one it has changes nothing); null
   // gives back a KnobClassicArt. Lays out (a knob in a sizer takes the new
@@ -780,6 +813,17 @@ class Knob : public wxControl {
   wxColour disc_colour;
   wxColour accent_colour;
   std::optional<double> origin;
+  // SetModulation's depth and bipolar switch, the modulated value, and
+  // the modulation's colour.
+  struct ModulationSetting {
+    double depth = 0;
+    bool bipolar = false;
+  };
+  std::optional<ModulationSetting> modulation;
+  std::optional<double> modulated_value;
+  wxColour modulation_colour;
+  // Puts the modulation as the knob stands into `paint`.
+  void PaintModulation(KnobPaint& paint) const;
   std::unique_ptr<KnobArt> art = std::make_unique<KnobClassicArt>();
   wxString value_format = "%g";
   // The range's ends through the value format, made when either changes.

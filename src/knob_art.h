@@ -26,8 +26,11 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include "knob_modulation.h"
 
 class Knob;
 class wxDC;
@@ -118,6 +121,23 @@ struct KnobPaint {
   // The knob itself, for an art that needs more; may be null for a paint
   // made without a window.
   const Knob* knob = nullptr;
+  // Modulation (Knob::SetModulation), shown while `shown`: its depth, a
+  // part of the arc from -1 to 1, both ways when `bipolar`; the stretch of
+  // the arc it reaches from the indicator (parts, as `part`; past 1 only
+  // on a whole circle whose ends meet, see knob_modulation.h); the
+  // modulated value where the host last put it and its part, NaN when
+  // there is none to draw; and the program's colour for it (wxNullColour:
+  // the art picks its own).
+  struct Modulation {
+    bool shown = false;
+    double depth = 0;
+    bool bipolar = false;
+    knob_geometry::PartSpan span;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    double part = std::numeric_limits<double>::quiet_NaN();
+    wxColour colour;
+  };
+  Modulation modulation;
 };
 
 class KnobArt {
@@ -184,6 +204,48 @@ class KnobArt {
   static bool IsDarkTheme();
   // The contrast ratio of two colours, 1 to 21, as WCAG 2.1 measures it.
   static double Contrast(const wxColour& a, const wxColour& b);
+
+  // For arts: where the modulation ring stands, as distances from the
+  // centre (the ring between `inner` and `outer`, the modulated value's
+  // mark a dot of radius `mark` on the ring's middle).
+  struct ModulationRing {
+    double inner = 0;
+    double outer = 0;
+    double mark = 0;
+  };
+  // Draws the ring along paint.modulation's stretch and the mark at its
+  // part, in `colour`, when the paint shows modulation.
+  static void DrawModulation(wxDC& dc, const KnobPaint& paint,
+                             const ModulationRing& ring,
+                             const wxColour& colour);
+  // The part of the window a change of the modulation's stretch or mark
+  // from `before` to `after` repaints: the columns of the old and the new
+  // ring and mark that moved, across the ring's rows; empty when neither
+  // moved on the screen.
+  static wxRect ModulationChange(const KnobPaint& before,
+                                 const KnobPaint& after,
+                                 const ModulationRing& ring);
+  // The square around the centre that holds the ring and its mark.
+  static int ModulationReach(const ModulationRing& ring);
+  // The modulation's colour for `paint`: the program's, else one that
+  // stands 3:1 from `behind` (what the ring stands on) and from `value`
+  // (the value arc, or the art's accent), an amber darkened or lightened
+  // as far as it takes; grey when disabled.
+  static wxColour ModulationColour(const KnobPaint& paint,
+                                   const wxColour& behind,
+                                   const wxColour& value);
+
+ protected:
+  // ModulationColour, keeping the last one picked: knobs of one look ask
+  // for the same at every paint.
+  wxColour ModulationColourOf(const KnobPaint& paint, const wxColour& behind,
+                              const wxColour& value) const;
+
+ private:
+  struct ModulationMemo {
+    wxColour behind, value, colour;
+  };
+  mutable ModulationMemo modulation_memo;
 };
 
 // The classic art's drawing, public for programs that draw a knob
@@ -208,6 +270,10 @@ class KnobClassicArt : public KnobArt {
  public:
   KnobArt* Clone() const override { return new KnobClassicArt(*this); }
   void Draw(wxDC& dc, const KnobPaint& paint) override;
+  // The square of the disc and its ticks, grown by the modulation ring
+  // outside the ticks while modulation shows.
+  wxSize GetBestSize(const KnobPaint& paint) const override;
+  wxRect GetDrawnBox(const KnobPaint& paint) const override;
   // The columns of the old and the new dot across the disc's rows
   // (nothing when the dot stands on the same pixels), and the value's
   // label line when its text changed.
@@ -459,6 +525,9 @@ class KnobFilmstripArt : public KnobArt {
   bool ok = false;
   // The frame shown for `paint`, cut and scaled when first shown.
   const wxBitmap& Frame(const KnobPaint& paint, int side);
+  // What the frame shown for `paint` shows under the modulation ring, on
+  // average: the colour the ring must stand out of.
+  wxColour UnderRing(const KnobPaint& paint);
 
   // The strip in device pixels at each scale drawn, and each frame as
   // drawn at each side and scale, made when first shown: a paint then only

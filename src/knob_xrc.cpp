@@ -343,6 +343,22 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     knob->SetOrigin(origin);
   }
   if (HasParam("accent")) knob->SetAccentColour(GetColour("accent"));
+  if (HasParam("modulation")) {
+    const double depth = GetDouble("modulation", std::nan(""));
+    const wxXmlNode* node = GetParamNode("modulation");
+    const wxString both =
+        node->GetAttribute("bipolar", "0").Trim(true).Trim(false);
+    if (both != "0" && both != "1")
+      ReportParamError("modulation",
+                       wxString::Format("bipolar=\"%s\" is neither 0 nor 1, "
+                                        "0 used",
+                                        both));
+    if (!std::isnan(depth) && (depth < -1 || depth > 1))
+      ReportParamError("modulation",
+                       "the depth is beyond -1 to 1, brought to the nearer "
+                       "end");
+    knob->SetModulation(depth, both == "1");
+  }
   if (HasParam("art")) {
     const wxString name = GetParamValue("art").Trim(true).Trim(false);
     if (name == "arc")

@@ -20,6 +20,7 @@
 //       <modifierreset>1</modifierreset>
 //       <contextmenu>1</contextmenu>
 //       <art>arc</art> <origin>0</origin> <accent>#ff8800</accent>
+//       <modulation bipolar="1">0.25</modulation>
 //       <style>KNOB_LABEL|KNOB_VALUE_LABEL</style> <label>Volume</label>
 //     </object>
 //
@@ -51,7 +52,8 @@
 // every control: FindWindow("volume") finds the knob. <art> is classic (the
 // default) or arc (the arc knobs of one handler share their drawn tracks);
 // <origin> is where the arc's value fill starts (the
-// minimum unless given). <arc> is the sweep "min,max" in degrees (0 down,
+// minimum unless given). <modulation> is Knob::SetModulation's depth, a
+// part of the arc from -1 to 1, with bipolar="1" for both ways. <arc> is the sweep "min,max" in degrees (0 down,
 // growing clockwise; 30,330 unless given), <wrap> 0 or 1, <dragmode>
 // circular, vertical, horizontal or both, <sensitivity> the pixels of a
 // linear drag over the whole arc. <scalelabels>20,100,1000</scalelabels>

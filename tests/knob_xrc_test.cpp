@@ -404,6 +404,74 @@ TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
 
 namespace {
 
+const char kModulations[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="modulations">
+    <object class="Knob" name="lfo">
+      <pos>0,0</pos><modulation bipolar="1">0.25</modulation>
+    </object>
+    <object class="Knob" name="down">
+      <pos>200,0</pos><modulation> -0.5 </modulation>
+    </object>
+    <object class="Knob" name="plain">
+      <pos>400,0</pos>
+    </object>
+    <object class="Knob" name="bad-text">
+      <pos>0,200</pos><modulation>deep</modulation>
+    </object>
+    <object class="Knob" name="bad-far">
+      <pos>200,200</pos><modulation>3</modulation>
+    </object>
+    <object class="Knob" name="bad-switch">
+      <pos>400,200</pos><modulation bipolar="yes">0.2</modulation>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcLooks, ModulationIsReadAndMalformedOnesReported) {
+  RecordingResource resource;
+  wxPanel* panel =
+      ShowPanel(resource, kModulations, "modulations", wxSize(600, 400));
+  ASSERT_NE(panel, nullptr);
+  const auto knob = [&](const char* name) {
+    return dynamic_cast<Knob*>(panel->FindWindow(name));
+  };
+  struct Case {
+    const char* name;
+    bool has;
+    double depth;
+    bool bipolar;
+  };
+  const Case cases[] = {
+      {"lfo", true, 0.25, true},   {"down", true, -0.5, false},
+      {"plain", false, 0, false},  {"bad-text", false, 0, false},
+      {"bad-far", true, 1, false}, {"bad-switch", true, 0.2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Knob* k = knob(c.name);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->HasModulation(), c.has);
+    EXPECT_EQ(k->GetModulationDepth(), c.depth);
+    EXPECT_EQ(k->IsModulationBipolar(), c.bipolar);
+  }
+  // The ring's room: the classic knob grows beyond its plain square.
+  EXPECT_GT(knob("lfo")->GetSize().x, knob("plain")->GetSize().x);
+  std::string all;
+  for (const std::string& e : resource.errors) all += e + "\n";
+  for (const char* expected : {"bad-text modulation:", "bad-far modulation:",
+                               "bad-switch modulation:"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+  for (const std::string& e : resource.errors)
+    EXPECT_TRUE(e.rfind("bad-", 0) == 0) << e;
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}
+
+}  // namespace
+
+namespace {
+
 const char kSweeps[] = R"(<?xml version="1.0"?>
 <resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
   <object class="wxPanel" name="sweeps">
