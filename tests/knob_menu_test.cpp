@@ -21,6 +21,7 @@
 
 #include "gui_test.h"
 #include "knob.h"
+#include "knob_test_paths.h"
 
 namespace {
 
