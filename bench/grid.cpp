@@ -14,7 +14,10 @@
 // does), repaint (the repaint floor: the system floor refreshing only the
 // column that a classic knob's dot repaints when it moves, the toolkit's own
 // cost of the knob's repaint) or none (the frame without controls, for the
-// memory baseline). SIDE is
+// memory baseline). classic-mod and arc-mod are those knobs with a bipolar
+// modulation ring, moved by ChangeValue; classic-live and arc-live the same
+// knobs standing still while SetModulatedValue moves their marks, as a
+// host shows its engine's modulation at every frame. SIDE is
 // the grid's side: 16 gives 256 controls. Each control has the cell of a knob
 // of radius 20.
 #include <sys/resource.h>
@@ -116,6 +119,9 @@ class GridApp : public wxApp {
     auto* grid = new wxGridSizer(side, 0, 0);
     KnobArcArt arc;
     const int count = kind == "none" ? 0 : side * side;
+    live = kind.size() > 5 && kind.compare(kind.size() - 5, 5, "-live") == 0;
+    modulated = live || (kind.size() > 4 &&
+                         kind.compare(kind.size() - 4, 4, "-mod") == 0);
     for (int i = 0; i < count; ++i) {
       wxWindow* control = nullptr;
       if (kind == "slider") {
@@ -127,8 +133,13 @@ class GridApp : public wxApp {
                  kind == "repaint") {
         control = new Floor(panel, wxSize(cell, cell), kind != "floor");
       } else {
-        auto* knob = new Knob(panel, wxID_ANY, ValueAt(0, i), 0, 100, kRadius);
-        if (kind == "arc") knob->SetArtProvider(arc.Clone());
+        auto* knob = new Knob(panel, wxID_ANY, live ? 50 : ValueAt(0, i), 0,
+                              100, kRadius);
+        if (kind.rfind("arc", 0) == 0) knob->SetArtProvider(arc.Clone());
+        if (modulated) {
+          knob->SetModulation(0.25, true);
+          knob->SetModulatedValue(ValueAt(0, i));
+        }
         knobs.push_back(knob);
         control = knob;
       }
@@ -205,8 +216,12 @@ class GridApp : public wxApp {
 
   bool Tick() {
     ++tick;
-    for (std::size_t i = 0; i < knobs.size(); ++i)
-      knobs[i]->ChangeValue(ValueAt(tick, static_cast<int>(i)));
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+      if (live)
+        knobs[i]->SetModulatedValue(ValueAt(tick, static_cast<int>(i)));
+      else
+        knobs[i]->ChangeValue(ValueAt(tick, static_cast<int>(i)));
+    }
     for (std::size_t i = 0; i < sliders.size(); ++i)
       sliders[i]->SetValue(ValueAt(tick, static_cast<int>(i)));
     if (kind.rfind("floor", 0) == 0)
@@ -239,6 +254,10 @@ class GridApp : public wxApp {
 
   bool automate = false;
   std::string kind;
+  // Knobs with modulation; moved by SetModulatedValue instead of
+  // ChangeValue.
+  bool modulated = false;
+  bool live = false;
   int side = 16;
   double seconds = 3;
   wxFrame* frame = nullptr;

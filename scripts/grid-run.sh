@@ -4,7 +4,8 @@
 # frame against wxSlider and controls whose paint draws nothing (refreshed
 # whole, or only in the column a knob's dot repaints: the repaint floor),
 # each in a
-# process of its own and in turn, then start-up and memory of 1024 of them.
+# process of its own and in turn; 256 modulated knobs moved by
+# SetModulatedValue against the same moved by ChangeValue; then start-up and memory of 1024 of them.
 # Prints one table of ratios of medians, each against its baseline of the
 # same run.
 # Usage: scripts/grid-run.sh ROUNDS SECONDS
@@ -18,6 +19,9 @@ rounds=$1
 seconds=$2
 grid=build/release/bench/knob_grid
 kinds=(classic arc slider floor floor-system repaint)
+# Modulated knobs, 256 of them: moved by ChangeValue, or standing while
+# SetModulatedValue moves their marks.
+mod_kinds=(classic-mod classic-live arc-mod arc-live)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -26,6 +30,9 @@ for ((r = 0; r < rounds; r++)); do
     for kind in "${kinds[@]}"; do
       "$grid" automate "$kind" "$side" "$seconds" >>"$out/$kind-$side" 2>/dev/null
     done
+  done
+  for kind in "${mod_kinds[@]}"; do
+    "$grid" automate "$kind" 16 "$seconds" >>"$out/$kind-16" 2>/dev/null
   done
   for kind in classic arc slider none; do
     start=$(date +%s%N)
@@ -74,6 +81,16 @@ for side in 16 32; do
     printf '| %-52s | %8s | %s\n' "$n knobs ($art): ticks and paints a second" \
       "${ticks[$art]}" "60 where the floor holds it (paints ${paints[$art]}; sliders ${ticks[slider]}, floor ${ticks[floor]}, system floor ${ticks[floor-system]}, repaint floor ${ticks[repaint]})"
   done
+done
+for art in classic arc; do
+  live=$(median "$art-live-16" cpu_us_per_tick)
+  moved=$(median "$art-mod-16" cpu_us_per_tick)
+  plain=$(median "$art-16" cpu_us_per_tick)
+  ms() { awk -v u="$1" 'BEGIN {printf "%.1f ms", u / 1000}'; }
+  row "256 knobs ($art): SetModulatedValue / ChangeValue" "$live" "$moved" \
+    "at most 1.00x" "$(ms "$live") / $(ms "$moved"), both with modulation"
+  row "256 knobs ($art): SetModulatedValue / plain ChangeValue" "$live" \
+    "$plain" "(stated)" "$(ms "$live") / $(ms "$plain") without modulation"
 done
 kt=$(median start-classic startup_ms)
 at=$(median start-arc startup_ms)

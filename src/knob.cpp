@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "knob_access.h"
+#include "knob_scale.h"
 
 wxDEFINE_EVENT(myEVT_KNOB_UPDATED, wxCommandEvent);
 wxDEFINE_EVENT(myEVT_KNOB_BEGIN, KnobEvent);
@@ -58,8 +59,9 @@ Knob::~Knob() {
   // ends. Its END goes to the parent, where it travels on as the knob's
   // own would, since an event queued on the knob is dropped with it.
   if (GetHandle() && HasCapture()) ReleaseMouse();
-  if (IsDragging()) {
+  if (IsDragging() || IsRotating()) {
     model.EndDrag();
+    model.EndRotation();
     if (wxWindow* parent = GetParent()) {
       // No event object: the knob is gone when it is delivered.
       KnobEvent end(myEVT_KNOB_END, GetId(), model.Value(), model.Turns());
@@ -90,6 +92,7 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
   // The indicator, the value and the first event all follow the initial value
   // brought into the range, on the sweep SetArc may have given already.
   model.SetRange(initial, min, max);
+  model.SetInverse((style & KNOB_INVERSE) != 0);
   centre_x = size.x / 2;
   centre_y = size.y / 2;
   // Small and negative radii are kept as given; only magnitudes that would
@@ -138,6 +141,9 @@ bool Knob::Create(wxWindow* parent, wxWindowID id, double initial, double min,
           wxKeyEventHandler(Knob::OnCharHook));
   Connect(wxID_ANY, wxID_ANY, wxEVT_MOUSE_CAPTURE_LOST,
           wxMouseCaptureLostEventHandler(Knob::OnCaptureLost));
+  Bind(wxEVT_GESTURE_ROTATE, &Knob::OnRotate, this);
+  Bind(wxEVT_LONG_PRESS, &Knob::OnLongPress, this);
+  if (touch_enabled) EnableTouch();
   // A new theme or resolution may change the font's height.
   Bind(wxEVT_SYS_COLOUR_CHANGED, &Knob::OnSystemChange, this);
   Bind(wxEVT_DPI_CHANGED, &Knob::OnSystemChange, this);
@@ -169,11 +175,12 @@ void Knob::RefreshLabels(long styles) {
 }
 
 void Knob::UpdateRangeTexts() {
+  // The texts stand at the arc's start and end, and tell the values there.
   const std::string format = value_format.utf8_string();
-  min_text =
-      wxString::FromUTF8(knob_geometry::FormatValue(format, model.Min()));
-  max_text =
-      wxString::FromUTF8(knob_geometry::FormatValue(format, model.Max()));
+  min_text = wxString::FromUTF8(
+      knob_geometry::FormatValue(format, model.ValueAtPart(0)));
+  max_text = wxString::FromUTF8(
+      knob_geometry::FormatValue(format, model.ValueAtPart(1)));
 }
 
 void Knob::Post(wxEventType type) {
@@ -218,7 +225,152 @@ KnobPaint Knob::Moved(const KnobPaint& before) const {
   after.part = model.Part();
   after.value = model.Value();
   if (art->UsesValueText(after.style)) after.value_text = GetValueText();
+  PaintModulation(after);
   return after;
+}
+
+// ---------------------------------------------------------------------------
+// Scale numbers
+// ---------------------------------------------------------------------------
+
+struct Knob::ScaleLabels {
+  std::vector<double> values;
+  // Empty: the knob's value format.
+  wxString format;
+  // Each value's text and its size, as measured in `font` with `used`.
+  bool measured = false;
+  wxFont font;
+  wxString used;
+  std::vector<wxString> texts;
+  std::vector<wxSize> sizes;
+  // Where the shown ones stood (relative to the centre) for `angles`,
+  // `reach` and `gap`; `shown` holds the index of each mark's value.
+  bool placed = false;
+  std::vector<double> angles;
+  std::vector<std::size_t> shown;
+  double reach = 0;
+  int gap = 0;
+  std::vector<knob_geometry::PlacedMark> marks;
+  // The half side of the square they took at the last layout.
+  int extent = 0;
+};
+
+bool Knob::SetScaleLabels(const std::vector<double>& values,
+                          const wxString& format) {
+  if (!format.empty() && !knob_geometry::IsValueFormat(format.utf8_string()))
+    return false;
+  if (values.empty() && !scale_labels) return true;
+  if (!scale_labels) scale_labels = std::make_unique<ScaleLabels>();
+  scale_labels->values = values;
+  scale_labels->format = format;
+  scale_labels->measured = false;
+  scale_labels->placed = false;
+  if (GetHandle()) PlaceCentre(ScaleRoomChanged());
+  return true;
+}
+
+std::vector<double> Knob::GetScaleLabels() const {
+  return scale_labels ? scale_labels->values : std::vector<double>();
+}
+
+wxString Knob::GetScaleLabelFormat() const {
+  return scale_labels ? scale_labels->format : wxString();
+}
+
+std::vector<KnobScaleLabel> Knob::PlacedScaleLabels(
+    const KnobPaint& paint) const {
+  if (!scale_labels || scale_labels->values.empty() || !GetHandle()) return {};
+  ScaleLabels& s = *scale_labels;
+  const wxString& format = s.format.empty() ? value_format : s.format;
+  if (!s.measured || s.font != paint.font || s.used != format) {
+    s.texts.clear();
+    s.sizes.clear();
+    const std::string f = format.utf8_string();
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    for (double v : s.values) {
+      wxString text = wxString::FromUTF8(knob_geometry::FormatValue(f, v));
+      int w = 0, h = 0;
+      GetTextExtent(text, &w, &h, nullptr, nullptr, &paint.font);
+      // A text wider than sixteen lines are high, cut to the longest start
+      // that fits with the ellipsis.
+      const int widest = 16 * h;
+      if (w > widest) {
+        std::size_t lo = 0, hi = text.length();
+        while (hi - lo > 1) {
+          const std::size_t mid = (lo + hi) / 2;
+          GetTextExtent(text.Left(mid) + ellipsis, &w, &h, nullptr, nullptr,
+                        &paint.font);
+          (w <= widest ? lo : hi) = mid;
+        }
+        text = text.Left(lo) + ellipsis;
+        GetTextExtent(text, &w, &h, nullptr, nullptr, &paint.font);
+      }
+      s.texts.push_back(text);
+      s.sizes.emplace_back(w, h);
+    }
+    s.font = paint.font;
+    s.used = format;
+    s.measured = true;
+    s.placed = false;
+  }
+  // Through the map and the sweep, as the indicator shows each value.
+  std::vector<double> angles;
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < s.values.size(); ++i)
+    if (model.Accepts(s.values[i])) {
+      angles.push_back(model.At(s.values[i]).angle);
+      shown.push_back(i);
+    }
+  // A gap of a quarter line between texts, and between them and the
+  // circle that the art's drawn box encloses.
+  int height = 0;
+  for (const wxSize& size : s.sizes) height = std::max(height, size.y);
+  const int gap = std::max(2, height / 4);
+  const wxRect drawn = art->GetDrawnBox(paint);
+  const double reach =
+      gap + std::max(0, std::min({paint.centre.x - drawn.x,
+                                  drawn.GetRight() + 1 - paint.centre.x,
+                                  paint.centre.y - drawn.y,
+                                  drawn.GetBottom() + 1 - paint.centre.y}));
+  if (!s.placed || angles != s.angles || reach != s.reach || gap != s.gap) {
+    std::vector<knob_geometry::ScaleMark> marks;
+    marks.reserve(shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+      marks.push_back({angles[k], s.sizes[shown[k]].x, s.sizes[shown[k]].y});
+    s.marks = knob_geometry::PlaceScaleMarks(marks, reach, gap);
+    s.angles = std::move(angles);
+    s.shown = std::move(shown);
+    s.reach = reach;
+    s.gap = gap;
+    s.placed = true;
+  }
+  std::vector<KnobScaleLabel> labels;
+  labels.reserve(s.marks.size());
+  for (const knob_geometry::PlacedMark& m : s.marks) {
+    const std::size_t i = s.shown[m.index];
+    labels.push_back({s.values[i], s.angles[m.index], s.texts[i],
+                      wxRect(paint.centre.x + m.box.x, paint.centre.y + m.box.y,
+                             m.box.width, m.box.height)});
+  }
+  return labels;
+}
+
+bool Knob::ScaleRoomChanged() {
+  if (!scale_labels) return false;
+  // The paint places them.
+  PaintForArt();
+  const int extent = knob_geometry::ScaleMarksExtent(scale_labels->marks);
+  if (extent == scale_labels->extent) return false;
+  scale_labels->extent = extent;
+  return true;
+}
+
+void Knob::FollowScaleLabels() {
+  if (!scale_labels || !GetHandle()) return;
+  if (ScaleRoomChanged())
+    PlaceCentre(true);
+  else
+    Refresh(false, nullptr);
 }
 
 bool Knob::SetValueFormat(const wxString& format) {
@@ -228,6 +380,7 @@ bool Knob::SetValueFormat(const wxString& format) {
   KnobAccess::ValueChanged(*this);
   FollowTip();
   RefreshLabels(KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS);
+  FollowScaleLabels();
   return true;
 }
 
@@ -252,18 +405,21 @@ void Knob::SetStep(double step, double page) { model.SetStep(step, page); }
 bool Knob::SetLogarithmic() {
   if (!model.SetLogarithmic()) return false;
   Refresh(false, nullptr);
+  FollowScaleLabels();
   return true;
 }
 
 bool Knob::SetMidValue(double mid) {
   if (!model.SetMidValue(mid)) return false;
   Refresh(false, nullptr);
+  FollowScaleLabels();
   return true;
 }
 
 void Knob::SetLinear() {
   model.SetLinear();
   Refresh(false, nullptr);
+  FollowScaleLabels();
 }
 
 void Knob::SetInterval(double q) { model.SetInterval(q); }
@@ -273,6 +429,7 @@ bool Knob::SetArc(double min, double max) {
   UpdateScale();
   FollowTip();
   Refresh(true, nullptr);
+  FollowScaleLabels();
   return true;
 }
 
@@ -334,6 +491,90 @@ void Knob::SetOrigin(double v) {
 
 double Knob::GetOrigin() const { return origin.value_or(model.Min()); }
 
+// ---------------------------------------------------------------------------
+// Modulation
+// ---------------------------------------------------------------------------
+
+void Knob::SetModulation(double depth, bool bipolar) {
+  if (std::isnan(depth)) return;
+  const ModulationSetting next{std::clamp(depth, -1.0, 1.0), bipolar};
+  const bool first = !modulation;
+  if (modulation && modulation->depth == next.depth &&
+      modulation->bipolar == next.bipolar)
+    return;
+  modulation = next;
+  if (!GetHandle()) return;
+  if (first)
+    PlaceCentre(true);
+  else
+    Refresh(false, nullptr);
+}
+
+void Knob::ClearModulation() {
+  if (!modulation && !modulated_value) return;
+  const bool shown = modulation.has_value();
+  modulation.reset();
+  modulated_value.reset();
+  if (shown && GetHandle()) PlaceCentre(true);
+}
+
+double Knob::GetModulationDepth() const {
+  return modulation ? modulation->depth : 0;
+}
+
+bool Knob::IsModulationBipolar() const {
+  return modulation && modulation->bipolar;
+}
+
+void Knob::SetModulatedValue(double v) {
+  std::optional<double> next;
+  if (model.Accepts(v)) next = v;
+  if (next == modulated_value) return;
+  if (!modulation) {
+    modulated_value = next;
+    return;
+  }
+  const KnobPaint before = PaintForArt();
+  modulated_value = next;
+  RefreshChange(before);
+}
+
+void Knob::SetModulationColour(const wxColour& colour) {
+  if (colour == modulation_colour) return;
+  modulation_colour = colour;
+  if (modulation) Refresh(false, nullptr);
+}
+
+void Knob::PaintModulation(KnobPaint& p) const {
+  // Made afresh: a paint moved from another keeps nothing of its mark.
+  KnobPaint::Modulation& m = p.modulation;
+  m = KnobPaint::Modulation();
+  m.colour = modulation_colour;
+  if (!modulation) return;
+  m.shown = true;
+  m.depth = modulation->depth;
+  m.bipolar = modulation->bipolar;
+  // Parts of the arc as the model places the indicator, so that the ring
+  // follows however it maps values to angles; depth counts upwards in
+  // value, whichever way that turns.
+  const knob_geometry::Arc arc = model.Sweep();
+  const auto part_at = [&](double angle) {
+    return arc.Span() > 0
+               ? std::clamp((angle - arc.min_angle) / arc.Span(), 0.0, 1.0)
+               : 0.0;
+  };
+  double up = 1;
+  if (model.Min() < model.Max() && part_at(model.At(model.Max()).angle) <
+                                       part_at(model.At(model.Min()).angle))
+    up = -1;
+  m.span = knob_geometry::ModulationSpan(model.Part(), up * m.depth, m.bipolar,
+                                         model.Wraps() && arc.IsWholeCircle());
+  if (modulated_value && model.Accepts(*modulated_value)) {
+    m.value = *modulated_value;
+    m.part = part_at(model.At(*modulated_value).angle);
+  }
+}
+
 bool Knob::IsClassicArt() const {
   return typeid(*art) == typeid(KnobClassicArt);
 }
@@ -341,17 +582,20 @@ bool Knob::IsClassicArt() const {
 void Knob::SetArtProvider(KnobArt* provider) {
   if (provider == art.get() && provider) return;
   art.reset(provider ? provider : new KnobClassicArt);
+  ScaleRoomChanged();
   PlaceCentre(true);
 }
 
 void Knob::SetWindowStyleFlag(long style) {
   const long before = GetWindowStyleFlag();
   wxControl::SetWindowStyleFlag(style);
+  if ((before ^ style) & KNOB_INVERSE) TurnAround();
   if (!GetHandle()) return;
   const bool measured = MeasureLines();
   if (measured || ((before ^ style) &
                    (KNOB_LABEL | KNOB_VALUE_LABEL | KNOB_MIN_MAX_LABELS)))
     PlaceCentre(true);
+  FollowScaleLabels();
 }
 
 bool Knob::SetFont(const wxFont& font) {
@@ -360,6 +604,7 @@ bool Knob::SetFont(const wxFont& font) {
     MeasureLines();
     PlaceCentre(true);
   }
+  FollowScaleLabels();
   return true;
 }
 
@@ -381,6 +626,8 @@ void Knob::OnSystemChange(wxEvent& event) {
   // The same font may measure differently at another resolution.
   line_font = wxNullFont;
   if (MeasureLines()) PlaceCentre(true);
+  if (scale_labels) scale_labels->measured = false;
+  FollowScaleLabels();
   event.Skip();
 }
 
@@ -421,6 +668,8 @@ KnobPaint Knob::PaintForArt() const {
   p.font = GetFont();
   p.line_height = line_height;
   p.knob = this;
+  PaintModulation(p);
+  p.scale_labels = PlacedScaleLabels(p);
   return p;
 }
 
@@ -434,6 +683,7 @@ void Knob::DoEnable(bool enable) {
   if (!enable) {
     // A disabled knob hears no release: the drag ends where it stands.
     if (IsDragging()) EndDrag();
+    EndRotation();
     HideTip();
     CloseEditor(false);
   }
@@ -457,6 +707,7 @@ void Knob::SetKnobRadius(int radius) {
   knob_radius = radius;
   UpdateScale();
   Refresh(true, nullptr);
+  FollowScaleLabels();
 }
 
 void Knob::SetScaleDivision(int n) {
@@ -512,7 +763,7 @@ void Knob::PlaceCentre(bool relayout) {
 void Knob::OnPaint(wxPaintEvent&) {
   // GTK tells of a new theme font with nothing but a repaint: the lines
   // take its height at once and the layout follows.
-  if (MeasureLines()) {
+  if (MeasureLines() || ScaleRoomChanged()) {
     PlaceCentre(false);
     CallAfter([this] { PlaceCentre(true); });
   }
@@ -557,13 +808,15 @@ void Knob::OnFocus(wxFocusEvent& event) {
 void Knob::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_LEFT_DOWN) {
-    Press(event.GetX(), event.GetY());
+    if (!ResetPress(event)) Press(event.GetX(), event.GetY());
   } else if (type == wxEVT_LEFT_UP) {
     EndDrag();
   }
 }
 
 void Knob::Press(int x, int y) {
+  // A press ends a rotation: the two are never one edit.
+  EndRotation();
   // A click on the knob beside the editor takes the typed text first.
   CloseEditor(true);
   if (keyboard_enabled && !HasFocus()) SetFocus();
@@ -622,6 +875,8 @@ void Knob::OnMouseMove(wxMouseEvent& event) {
 }
 
 void Knob::OnDoubleClick(wxMouseEvent& event) {
+  // A quick second Ctrl press is the reset's press too.
+  if (ResetPress(event)) return;
   // Both ports report a quick second press as a double-click: where it has
   // no meaning of its own, it is the press it is.
   if (!(model.DefaultValue() || text_entry_enabled)) {
@@ -750,8 +1005,8 @@ void Knob::Apply(const knob_geometry::Position& p, bool at_once) {
 
 bool Knob::Gesture(const knob_geometry::Position& p, bool at_once) {
   if (!model.Changes(p)) return false;
-  // During a drag a key or a notch belongs to the drag's own gesture.
-  if (IsDragging()) return Go(p, at_once);
+  // During a drag or a rotation a key or a notch belongs to its edit.
+  if (IsDragging() || IsRotating()) return Go(p, at_once);
   Post(myEVT_KNOB_BEGIN);
   Apply(p, at_once);
   Post(myEVT_KNOB_END);

@@ -88,9 +88,12 @@
 #include "knob_model.h"
 #include "knob_validator.h"
 
+class wxContextMenuEvent;
 class wxDC;
 class wxEventFilter;
 class wxFocusEvent;
+class wxLongPressEvent;
+class wxRotateGestureEvent;
 class wxIdleEvent;
 class wxKeyEvent;
 class wxMouseCaptureLostEvent;
@@ -135,8 +138,35 @@ wxDECLARE_EVENT(myEVT_KNOB_END, KnobEvent);
 #define EVT_KNOB_END(id, fn) \
   wx__DECLARE_EVT1(myEVT_KNOB_END, id, KnobEventHandler(&fn))
 
+// The knob's context menu is about to show (EnableContextMenu): a KnobEvent
+// whose GetMenu() is the menu, for the program to add, change or remove
+// items before the user sees it. Unlike the others it is sent, not queued:
+// it is handled before the menu shows, and rises through the parents as
+// they do. GetValue() and GetTurns() are where the knob stands.
+wxDECLARE_EVENT(myEVT_KNOB_MENU, KnobEvent);
+#define EVT_KNOB_MENU(id, fn) \
+  wx__DECLARE_EVT1(myEVT_KNOB_MENU, id, KnobEventHandler(&fn))
+
 // DrawKnob and DrawFocusRing, the classic art's drawing, are declared in
 // knob_art.h, which this header includes.
+
+// Window styles of the knob beside the label styles of knob_art.h.
+enum : long {
+  // Inverse: the maximum at the start of the arc (GetMinAngle) and the
+  // minimum at its end, under every map, with detents, wrap and any sweep.
+  // Everything drawn follows (the indicator, a value arc from its origin,
+  // a filmstrip's frame, the range's texts at the arc's ends), and every
+  // input turns the indicator as on any knob, so that the value moves as
+  // it is drawn: a clockwise drag, a vertical drag up, Up, Right, Page Up
+  // and a wheel notch up turn clockwise and lower the value, Home and End
+  // go to the start and the end of the arc (the maximum and the minimum),
+  // and a typed value or an assistive client's stands where it is drawn.
+  // Turns still count the value's crossings (+1 upwards past the maximum).
+  // SetWindowStyleFlag switches it at any time: the value stays and the
+  // indicator moves to where it is now drawn, with no event. XRC knows it
+  // as KNOB_INVERSE.
+  KNOB_INVERSE = 0x1000,
+};
 
 class Knob : public wxControl {
  public:
@@ -226,6 +256,36 @@ class Knob : public wxControl {
   void SetStep(double step, double page);
   double GetStep() const { return model.Step(); }
   double GetPageStep() const { return model.Page(); }
+  // wxSlider's names of the step and the page: each sets its own as
+  // SetStep does (ignored unless a finite positive number) and leaves the
+  // other as it is.
+  void SetLineSize(double step) { SetStep(step, 0); }
+  void SetPageSize(double page) { SetStep(0, page); }
+  double GetLineSize() const { return GetStep(); }
+  double GetPageSize() const { return GetPageStep(); }
+
+  // A new range, as wxSlider's SetRange: refused (false, nothing changed)
+  // unless min <= max and max - min is a finite number (so never with a
+  // NaN, reversed ends or -DBL_MAX to DBL_MAX), and under the logarithmic
+  // map unless 0 < min < max. min == max is taken: a knob fixed at min.
+  // The value stays, brought into the new range, and so do the default
+  // value and the origin (an origin never set stays the minimum); it sends
+  // no myEVT_KNOB_UPDATED (nor BEGIN or END), even when the value moved,
+  // as a change from code, like ChangeValue, while assistive technology
+  // hears of the new range and value. The indicator moves to the value's
+  // place on the new range, the range's texts follow, detents stay
+  // min + n q from the new minimum, steps and pages that SetStep gave stay
+  // and the default ones become a hundredth and a tenth of the new range;
+  // the map's curve, the sweep and the turns stay; repaints. During a drag
+  // the drag goes on from where the knob now stands (Escape returns to its
+  // start brought into the range); an open editor stays open and its text
+  // is brought into the range that holds when it is taken.
+  bool SetRange(double min, double max);
+  // SetRange with the other end as it is.
+  bool SetMin(double min) { return SetRange(min, GetMaxValue()); }
+  bool SetMax(double max) { return SetRange(GetMinValue(), max); }
+  double GetMin() const { return GetMinValue(); }
+  double GetMax() const { return GetMaxValue(); }
 
   // Keyboard turning. The knob becomes a Tab stop and takes the focus on a
   // left press, and draws a focus indicator while it has it. Up and Right
@@ -377,6 +437,71 @@ class Knob : public wxControl {
   bool OpenEditor();
   bool IsEditing() const { return editing; }
 
+  // Touch: asks the toolkit for rotate and press gestures
+  // (EnableTouchEvents). A two-finger rotation turns the knob by the angle
+  // the fingers turn, clockwise up, through the map, detents, sweep and
+  // wrap, as one edit from the gesture's start to its end (BEGIN at the
+  // start, as a drag's press, an UPDATED for each step that changes
+  // something, END at the end). Steps without a start, an end without
+  // one and angles that are not numbers are ignored; a step turns at most
+  // half a turn. A drag going on when a rotation starts ends there (the
+  // first finger's press is the toolkit's mouse press), and a press during
+  // a rotation ends the rotation: two edits never overlap. Switching touch
+  // off, disabling or destroying the knob ends a rotation where it stands.
+  // A long press (wxEVT_LONG_PRESS, which GTK also makes of a mouse button
+  // held still for its long-press time; wxMSW makes none, as Windows turns
+  // a press and hold into a right-click) sends the knob a
+  // wxEVT_CONTEXT_MENU at the press in screen coordinates, by a
+  // right-click's road, ending a drag that has not turned the knob; during
+  // one that has, it is ignored. One-finger drags stay the mouse drags the
+  // toolkit makes of them. Off unless enabled.
+  void EnableTouch(bool enable = true);
+  bool IsTouchEnabled() const { return touch_enabled; }
+  // Whether a rotation is going on.
+  bool IsRotating() const { return model.IsRotating(); }
+
+  // A left press inside the disc with Ctrl held (Cmd on macOS, as wx maps
+  // Ctrl) returns the knob to its default value (SetDefaultValue, on the
+  // nearest detent) as one edit, and starts no drag: the motion that
+  // follows turns nothing. On a knob without a default a Ctrl press is the
+  // plain press it always was, and starts a drag. Shift still means fine
+  // turning; Ctrl never does. Off unless enabled.
+  void EnableModifierReset(bool enable = true);
+  bool IsModifierResetEnabled() const { return modifier_reset; }
+
+  // A context menu on the knob, for every wxEVT_CONTEXT_MENU that reaches
+  // it: a right-click, the Menu key or Shift+F10 on the focused knob, or
+  // one a program sends. It shows at the event's point, or at the knob's
+  // centre for one from the keyboard (wxDefaultPosition), and holds the
+  // value's text (greyed, not selectable), then "Reset" (with a default
+  // value set; greyed at it), "Type a value…" (with text entry on; opens
+  // the editor), "Copy" (the value's text to the clipboard) and "Paste"
+  // (the clipboard's text read as a typed value is, the white space and
+  // line ends around it left out; greyed when it holds no number). Reset
+  // and Paste each change the knob as one edit (BEGIN, UPDATED, END); the
+  // underlined letters (R, T, C, P) choose the items from the keyboard.
+  // Before it shows, myEVT_KNOB_MENU lets the program change the menu; an
+  // item it adds sends its wxEVT_MENU to the menu, then to the knob and its
+  // parents, as any popup menu's item does, and a menu left empty does not
+  // show. A menu opened during a drag ends the drag first, and one opened
+  // with the editor open takes its text first, as a click does. A disabled
+  // knob and the editor's own context menu pass the event on; while the
+  // menu shows, a second one is not opened. Without it (the default)
+  // wxEVT_CONTEXT_MENU passes on to the parent untouched.
+  void EnableContextMenu(bool enable = true);
+  bool IsContextMenuEnabled() const { return context_menu_enabled; }
+  // The knob's own items of its context menu.
+  enum class MenuItem { Value, Reset, TypeValue, Copy, Paste };
+  // The id of `item` in the knob's menus, for a myEVT_KNOB_MENU handler's
+  // wxMenu::FindItem, Delete or Destroy: the same in every menu of this
+  // knob, reserved for it from the toolkit's own ids once the menu is
+  // first enabled (no stock id, whose accelerator GTK would show though
+  // the knob has none, and none a program's own items may take);
+  // wxID_NONE before.
+  int GetMenuItemId(MenuItem item) const {
+    return menu_ids[static_cast<int>(item)];
+  }
+
   // Hiding the knob also hides its tip and drops a typed text.
   bool Show(bool show = true) override;
 
@@ -396,6 +521,39 @@ class Knob : public wxControl {
   void SetOrigin(double v);
   double GetOrigin() const;
 
+  // Modulation, for a host whose engine moves the parameter around the
+  // knob's value (an LFO, an envelope). SetModulation shows how far it
+  // reaches: a ring beside the arc from the indicator's place to that
+  // place plus `depth`, a part of the arc (0.25 is a quarter of it,
+  // negative downwards), or that far both ways when `bipolar`; clipped to
+  // the arc, except on a whole-circle sweep that wraps, where it runs on
+  // past the seam. The ring follows every change of the value, the map
+  // and the sweep. A depth beyond -1 to 1 (infinities included) is brought
+  // to the nearer end; NaN is ignored. The first call lays out and
+  // repaints (the classic art's square grows to hold the ring outside its
+  // ticks), later ones repaint. Assistive technology still gives the
+  // knob's own value.
+  void SetModulation(double depth, bool bipolar = false);
+  // Takes the ring and the mark away; lays out and repaints.
+  void ClearModulation();
+  bool HasModulation() const { return modulation.has_value(); }
+  // 0 and false without modulation.
+  double GetModulationDepth() const;
+  bool IsModulationBipolar() const;
+  // Where the modulated parameter stands now, shown as a small mark on the
+  // ring while modulation is set. A host may call it at every frame: like
+  // ChangeValue it queues no event, leaves the repaint to the toolkit's
+  // next pass and repaints only the old and the new mark's columns, and a
+  // value that puts the mark where it stands repaints nothing. A value
+  // outside the range, or NaN, takes the mark away.
+  void SetModulatedValue(double v);
+  std::optional<double> GetModulatedValue() const { return modulated_value; }
+  // The ring's and the mark's colour; wxNullColour (the default) leaves
+  // the art's own, which stands 3:1 from what lies behind the ring and
+  // from the value arc (or the ticks' ink).
+  void SetModulationColour(const wxColour& colour);
+  wxColour GetModulationColour() const { return modulation_colour; }
+
   // The art that draws the knob. The knob takes ownership of `art` and
   // deletes the one it had (setting the one it has changes nothing); null
   // gives back a KnobClassicArt. Lays out (a knob in a sizer takes the new
@@ -409,7 +567,8 @@ class Knob : public wxControl {
   KnobPaint GetPaint() const;
 
   // A change of the label styles or of the font lays out and repaints; the
-  // label lines follow every change of the font, the theme's included.
+  // label lines follow every change of the font, the theme's included. A
+  // change of KNOB_INVERSE turns the scale around and repaints.
   void SetWindowStyleFlag(long style) override;
   bool SetFont(const wxFont& font) override;
   // The ink of the outline, the ticks and the dot's outline; repaints.
@@ -428,6 +587,40 @@ class Knob : public wxControl {
   // Recomputes the tick segments from the centre, radius and division;
   // ticks on the screen that change are repainted, the old ones erased.
   void UpdateScale();
+
+  // Scale numbers: each value's text printed outside the ticks (the arc
+  // art: outside its ring) at the angle where the indicator stands for
+  // that value, through the map and the sweep, following every later
+  // change of them, of the font and of the value format. The text is the
+  // value through `format`, a value format as SetValueFormat takes; an
+  // empty one (the default) means the knob's own value format. A format
+  // that is not a value format is refused (false, nothing changed).
+  // Values outside the range or not numbers are ignored; an empty list
+  // takes the numbers away.
+  //
+  // Each text's box is centred on the ray at its value's angle, as near
+  // the disc as it can stand while keeping a quarter of a line's height
+  // out of the circle that the art's drawn box (KnobArt::GetDrawnBox)
+  // encloses. Texts never overlap
+  // one another, the ticks or the disc: one that would come within a few
+  // pixels of a text already placed is left out. The texts at the two
+  // ends of the scale are placed first, the one of the lesser angle first
+  // (the minimum's end on a sweep as SetArc gives it: on a whole circle,
+  // where the ends meet, the minimum's text stays), then the others in
+  // the order given; of equal values the first shows. A text wider than sixteen
+  // lines of the font are high is cut short with an ellipsis.
+  //
+  // The best size grows to a square that holds them around the disc, the
+  // label lines of the label styles under it; lays out (as SetArtProvider
+  // does) and repaints. The classic and the arc arts draw them, in the
+  // label lines' ink; KnobPaint::scale_labels carries them, boxes
+  // included, for an art of a program's own.
+  //     knob->SetLogarithmic();  // 20 Hz to 20 kHz
+  //     knob->SetScaleLabels({20, 100, 1000, 10000, 20000}, "%.0f");
+  bool SetScaleLabels(const std::vector<double>& values,
+                      const wxString& format = wxString());
+  std::vector<double> GetScaleLabels() const;
+  wxString GetScaleLabelFormat() const;
 
   double GetValue() const { return model.Value(); }
   double GetMinValue() const { return model.Min(); }
@@ -532,6 +725,21 @@ class Knob : public wxControl {
   // Repaints when the label styles show something that changed.
   void RefreshLabels(long styles);
   void UpdateRangeTexts();
+  // Follows a change of KNOB_INVERSE: the value stays, the scale turns.
+  void TurnAround();
+  // The scale numbers given, measured and placed (knob.cpp); null until
+  // SetScaleLabels.
+  struct ScaleLabels;
+  std::unique_ptr<ScaleLabels> scale_labels;
+  // The scale numbers placed for `paint` as the knob stands: measured
+  // again only when the font or the format changed, placed again only when
+  // their angles, sizes or the art's drawn box did.
+  std::vector<KnobScaleLabel> PlacedScaleLabels(const KnobPaint& paint) const;
+  // After a change that may move the scale numbers: lays out again when
+  // the room they take changed, else repaints them.
+  void FollowScaleLabels();
+  // Whether the room the scale numbers take changed since the last layout.
+  bool ScaleRoomChanged();
 
   // An assistive client's setting: value `v` brought into the range and
   // onto the nearest detent, as an edit of its own.
@@ -587,6 +795,8 @@ class Knob : public wxControl {
   void OnEditorFocusLost(wxFocusEvent& event);
   // Where a typed text takes the knob: in the range and on the detents.
   std::optional<knob_geometry::Position> TypedValue(const wxString& text) const;
+  // Shows the context menu (knob_menu.cpp).
+  void OnContextMenu(wxContextMenuEvent& event);
 
   // The value, the range and the rules every input takes.
   KnobModel model;
@@ -603,6 +813,17 @@ class Knob : public wxControl {
   wxColour disc_colour;
   wxColour accent_colour;
   std::optional<double> origin;
+  // SetModulation's depth and bipolar switch, the modulated value, and
+  // the modulation's colour.
+  struct ModulationSetting {
+    double depth = 0;
+    bool bipolar = false;
+  };
+  std::optional<ModulationSetting> modulation;
+  std::optional<double> modulated_value;
+  wxColour modulation_colour;
+  // Puts the modulation as the knob stands into `paint`.
+  void PaintModulation(KnobPaint& paint) const;
   std::unique_ptr<KnobArt> art = std::make_unique<KnobClassicArt>();
   wxString value_format = "%g";
   // The range's ends through the value format, made when either changes.
@@ -629,9 +850,28 @@ class Knob : public wxControl {
   // Where the focus was when the editor opened, for a knob that cannot
   // take it back itself.
   wxWeakRef<wxWindow> focus_before;
+  bool context_menu_enabled = false;
+  // The ids of the menu's items, given back to the toolkit with the knob.
+  wxWindowIDRef menu_ids[5];
+  // While the context menu shows: no second one opens over it.
+  bool menu_shown = false;
+
+  // Touch and the modifier reset (knob_touch.cpp).
+  bool touch_enabled = false;
+  bool modifier_reset = false;
+  void OnRotate(wxRotateGestureEvent& event);
+  void OnLongPress(wxLongPressEvent& event);
+  // Starts a rotation's edit, ending a drag going on; ends one.
+  void StartRotation();
+  void EndRotation();
+  // A Ctrl press inside the disc that goes to the default: true when the
+  // press was the reset's.
+  bool ResetPress(const wxMouseEvent& event);
 
   // The bridge to the platform's assistive technology.
   friend struct KnobAccess;
+  // The context menu, which turns the knob as a user's edit does.
+  friend struct KnobMenu;
 
   wxDECLARE_DYNAMIC_CLASS(Knob);
 };

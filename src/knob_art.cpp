@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The knob only as the window its label lines are measured in.
 #include "knob.h"
@@ -79,6 +80,46 @@ double Luminance(const wxColour& c) {
          0.0722 * linear(c.Blue());
 }
 
+// Where each stock art puts the modulation ring: the classic art's outside
+// its ticks (which end at 1.35 radii), the arc art's outside its track and
+// the focus ring around it, the filmstrip's inside the edge of its frame.
+// The mark stands out of the ring on both sides.
+KnobArt::ModulationRing ClassicRing(int radius) {
+  const double r = std::max(0, radius);
+  const double width = std::max(2.0, 0.05 * r);
+  const double inner = 1.35 * r + std::max(1.5, 0.03 * r);
+  return {inner, inner + width, 0.9 * width + 1};
+}
+
+KnobArt::ModulationRing ArcRing(int radius, int track_width) {
+  const double r = std::max(0, radius);
+  const double width = std::max(2.0, track_width / 3.0);
+  const double inner = r + std::max(3.0, 0.09 * r);
+  return {inner, inner + width, 0.9 * width + 1};
+}
+
+KnobArt::ModulationRing FilmstripRing(int side) {
+  const double half = side / 2.0;
+  const double width = std::max(2.0, side / 40.0);
+  const double mark = 0.9 * width + 1;
+  const double middle = half - 1 - mark;
+  return {middle - width / 2, middle + width / 2, mark};
+}
+
+// The classic art's square: grown to hold the ring while modulation shows.
+int ClassicSquare(const KnobPaint& paint) {
+  const int side = knob_geometry::BestSide(paint.radius);
+  if (!paint.modulation.shown) return side;
+  return std::max(side,
+                  2 * KnobArt::ModulationReach(ClassicRing(paint.radius)));
+}
+
+// The square the label lines stand under: the ring's and the scale
+// numbers' together.
+int ClassicLabelSquare(const KnobPaint& paint) {
+  return std::max(ClassicSquare(paint), KnobArt::LabelSquare(paint));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -124,8 +165,36 @@ wxRect KnobArt::GetDrawnBox(const KnobPaint& paint) const {
                 2 * reach);
 }
 
-wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
+int KnobArt::LabelSquare(const KnobPaint& paint) {
   const int side = knob_geometry::BestSide(paint.radius);
+  if (paint.scale_labels.empty()) return side;
+  long long extent = 0;
+  for (const KnobScaleLabel& l : paint.scale_labels) {
+    const long long left = l.box.x - paint.centre.x;
+    const long long top = l.box.y - paint.centre.y;
+    extent = std::max({extent, std::llabs(left), std::llabs(top),
+                       std::llabs(left + l.box.width),
+                       std::llabs(top + l.box.height)});
+  }
+  // As the square of the ticks: its middle at side / 2.
+  return static_cast<int>(std::clamp<long long>(
+      2 * extent + 1, side, std::numeric_limits<int>::max()));
+}
+
+void KnobArt::DrawScaleLabels(wxDC& dc, const KnobPaint& paint) {
+  if (paint.scale_labels.empty()) return;
+  dc.SetFont(paint.font);
+  dc.SetTextForeground(Ink(paint));
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  wxRect clip;
+  dc.GetClippingBox(clip);
+  for (const KnobScaleLabel& l : paint.scale_labels)
+    if (clip.IsEmpty() || clip.Intersects(l.box))
+      dc.DrawText(l.text, l.box.x, l.box.y);
+}
+
+wxSize KnobArt::GetBestSize(const KnobPaint& paint) const {
+  const int side = LabelSquare(paint);
   return wxSize(std::max({side, LabelWidth(paint), 1}),
                 std::max(side + LabelSpace(paint.style, paint.line_height), 1));
 }
@@ -152,14 +221,19 @@ bool KnobArt::SameButValue(const KnobPaint& a, const KnobPaint& b) {
          a.background == b.background && a.enabled == b.enabled &&
          a.focused == b.focused && a.dragging == b.dragging &&
          a.style == b.style && a.scale_factor == b.scale_factor &&
-         a.line_height == b.line_height && a.knob == b.knob;
+         a.line_height == b.line_height && a.knob == b.knob &&
+         a.scale_labels == b.scale_labels &&
+         a.modulation.shown == b.modulation.shown &&
+         a.modulation.depth == b.modulation.depth &&
+         a.modulation.bipolar == b.modulation.bipolar &&
+         a.modulation.colour == b.modulation.colour;
 }
 
 wxRect KnobArt::ValueLabelBox(const KnobPaint& paint, int square) {
   if (!(paint.style & KNOB_VALUE_LABEL)) return wxRect();
   const int h = paint.line_height;
   const int gap = LineGap(h);
-  const int side = square >= 0 ? square : knob_geometry::BestSide(paint.radius);
+  const int side = square >= 0 ? square : LabelSquare(paint);
   // As DrawLabels places it: the last line, under the square.
   const int lines_above = LabelLines(paint.style) - 1;
   const int y =
@@ -207,7 +281,7 @@ void KnobArt::DrawLabels(wxDC& dc, const KnobPaint& paint, int square) {
   if (LabelLines(paint.style) == 0) return;
   const int h = paint.line_height;
   const int gap = LineGap(h);
-  const int side = square >= 0 ? square : knob_geometry::BestSide(paint.radius);
+  const int side = square >= 0 ? square : LabelSquare(paint);
   // Lines start under the square of the disc and its ticks.
   int y = paint.centre.y + side - side / 2 + gap;
   wxDCClipper clip(dc, paint.rect);
@@ -360,18 +434,37 @@ void KnobClassicArt::Draw(wxDC& dc, const KnobPaint& paint) {
     dc.SetPen(disc_pen);
     DrawCircleIn(dc, dot.x, dot.y, dot.width);
   }
+  if (paint.modulation.shown)
+    DrawModulation(dc, paint, ClassicRing(paint.radius),
+                   ModulationColourOf(paint, paint.background, Ink(paint)));
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, paint.radius,
                   dark || (IsDarkTheme() && !paint.foreground.IsOk())
                       ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
                       : wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-  DrawLabels(dc, paint);
+  DrawScaleLabels(dc, paint);
+  DrawLabels(dc, paint, ClassicLabelSquare(paint));
+}
+
+wxSize KnobClassicArt::GetBestSize(const KnobPaint& paint) const {
+  const int side = ClassicLabelSquare(paint);
+  return wxSize(std::max({side, LabelWidth(paint), 1}),
+                std::max(side + LabelSpace(paint.style, paint.line_height), 1));
+}
+
+wxRect KnobClassicArt::GetDrawnBox(const KnobPaint& paint) const {
+  const int reach = std::max(0, ClassicSquare(paint) / 2);
+  return wxRect(paint.centre.x - reach, paint.centre.y - reach, 2 * reach,
+                2 * reach);
 }
 
 wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
                                           const KnobPaint& after) const {
   if (!SameButValue(before, after)) return wxRegion(after.rect);
   wxRegion region;
+  const wxRect ring =
+      ModulationChange(before, after, ClassicRing(after.radius));
+  if (!ring.IsEmpty()) region.Union(ring);
   const auto dot = [](const KnobPaint& p) {
     return knob_geometry::IndicatorBox(p.centre.x, p.centre.y, p.radius,
                                        p.angle);
@@ -392,7 +485,7 @@ wxRegion KnobClassicArt::GetChangedRegion(const KnobPaint& before,
     region.Union(wxRect(dots.x, after.centre.y - after.radius - 2, dots.width,
                         2 * after.radius + 5));
   }
-  AddValueLabel(region, before, after);
+  AddValueLabel(region, before, after, ClassicLabelSquare(after));
   if (region.IsEmpty()) return region;
   Kept& k = kept.Get();
   // The first change from code on a window that can keep a picture repaints
@@ -939,8 +1032,12 @@ void KnobArcArt::Draw(wxDC& dc, const KnobPaint& paint) {
                   colours.value);
   }
   DrawPointer(dc, paint, moving, colours.pointer);
+  if (paint.modulation.shown)
+    DrawModulation(dc, paint, ArcRing(r, width),
+                   ModulationColourOf(paint, paint.background, colours.value));
   if (paint.focused)
     DrawFocusRing(dc, cx, cy, r, FocusColour(paint, colours.value));
+  DrawScaleLabels(dc, paint);
   DrawLabels(dc, paint);
 }
 
@@ -969,9 +1066,12 @@ wxColour KnobArcArt::FocusColour(const KnobPaint& paint,
 }
 
 wxRect KnobArcArt::GetDrawnBox(const KnobPaint& paint) const {
-  // The ring and the focus ring around it, with its antialiasing.
+  // The ring and the focus ring around it, with its antialiasing, and the
+  // modulation ring while it shows.
   const int r = std::max(0, paint.radius);
-  const int reach = r + r / 20 + std::max(1, r / 30) + 1;
+  int reach = r + r / 20 + std::max(1, r / 30) + 1;
+  if (paint.modulation.shown)
+    reach = std::max(reach, ModulationReach(ArcRing(r, RingWidth(paint))));
   return wxRect(paint.centre.x - reach, paint.centre.y - reach, 2 * reach,
                 2 * reach);
 }
@@ -1024,6 +1124,9 @@ wxRegion KnobArcArt::GetChangedRegion(const KnobPaint& before,
     const int x2 = static_cast<int>(std::ceil(right)) + margin;
     region.Union(wxRect(x, ring.y, x2 - x, ring.height).Intersect(ring));
   }
+  const wxRect modulation =
+      ModulationChange(before, after, ArcRing(after.radius, RingWidth(after)));
+  if (!modulation.IsEmpty()) region.Union(modulation);
   AddValueLabel(region, before, after);
   return region;
 }
@@ -1189,6 +1292,9 @@ struct KnobFilmstripArt::FrameCache {
   std::vector<Strip> strips;
   std::vector<Set> sets;
   unsigned long clock = 0;
+  // The mean colour each frame shows where the modulation ring stands,
+  // made when first asked for (invalid until then).
+  std::vector<wxColour> under_ring;
 };
 
 KnobFilmstripArt::KnobFilmstripArt(const wxBitmapBundle& strip, int frames,
@@ -1318,6 +1424,45 @@ const wxBitmap& KnobFilmstripArt::Frame(const KnobPaint& paint, int side) {
   return shown;
 }
 
+wxColour KnobFilmstripArt::UnderRing(const KnobPaint& paint) {
+  FrameCache& c = *cache;
+  if (c.strips.empty()) return paint.background;
+  const int frame = FrameAt(paint.part);
+  if (c.under_ring.size() != static_cast<std::size_t>(frames))
+    c.under_ring.assign(frames, wxColour());
+  wxColour& under = c.under_ring[frame];
+  if (under.IsOk()) return under;
+  // Along the ring's middle in the frame's own pixels, the window's
+  // background where the frame is transparent.
+  const wxImage& image = c.strips.front().image;
+  const int along =
+      orientation == wxHORIZONTAL ? image.GetWidth() : image.GetHeight();
+  const int cell = std::max(1, along / frames);
+  const int x0 = orientation == wxHORIZONTAL ? frame * cell : 0;
+  const int y0 = orientation == wxHORIZONTAL ? 0 : frame * cell;
+  const ModulationRing ring = FilmstripRing(cell);
+  const double middle = (ring.inner + ring.outer) / 2;
+  double r = 0, g = 0, b = 0;
+  constexpr int kSamples = 24;
+  for (int i = 0; i < kSamples; ++i) {
+    const double a = knob_geometry::kWholeTurn * i / kSamples;
+    const int x =
+        std::clamp(x0 + static_cast<int>(cell / 2.0 - middle * std::sin(a)), x0,
+                   x0 + cell - 1);
+    const int y =
+        std::clamp(y0 + static_cast<int>(cell / 2.0 + middle * std::cos(a)), y0,
+                   y0 + cell - 1);
+    const double alpha = image.HasAlpha() ? image.GetAlpha(x, y) / 255.0 : 1;
+    r += alpha * image.GetRed(x, y) + (1 - alpha) * paint.background.Red();
+    g += alpha * image.GetGreen(x, y) + (1 - alpha) * paint.background.Green();
+    b += alpha * image.GetBlue(x, y) + (1 - alpha) * paint.background.Blue();
+  }
+  under = wxColour(static_cast<unsigned char>(std::lround(r / kSamples)),
+                   static_cast<unsigned char>(std::lround(g / kSamples)),
+                   static_cast<unsigned char>(std::lround(b / kSamples)));
+  return under;
+}
+
 void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   // The frame fills the square the disc stands in: the window's width, and
   // its height less the label lines, centred on the knob's centre.
@@ -1325,6 +1470,13 @@ void KnobFilmstripArt::Draw(wxDC& dc, const KnobPaint& paint) {
   if (ok)
     dc.DrawBitmap(Frame(paint, side), paint.centre.x - side / 2,
                   paint.centre.y - side / 2, true);
+  if (paint.modulation.shown)
+    DrawModulation(
+        dc, paint, FilmstripRing(side),
+        ModulationColourOf(paint, UnderRing(paint),
+                           paint.accent.IsOk() ? paint.accent
+                                               : wxSystemSettings::GetColour(
+                                                     wxSYS_COLOUR_HIGHLIGHT)));
   // Around the frame's middle, within it.
   if (paint.focused)
     DrawFocusRing(dc, paint.centre.x, paint.centre.y, side * 9 / 20,
@@ -1341,6 +1493,9 @@ wxRegion KnobFilmstripArt::GetChangedRegion(const KnobPaint& before,
     region.Union(
         wxRect(after.centre.x - side / 2, after.centre.y - side / 2, side, side)
             .Inflate(1));
+  const wxRect modulation =
+      ModulationChange(before, after, FilmstripRing(side));
+  if (!modulation.IsEmpty()) region.Union(modulation);
   AddValueLabel(region, before, after, side);
   return region;
 }

@@ -26,8 +26,11 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include "knob_modulation.h"
 
 class Knob;
 class wxDC;
@@ -51,6 +54,21 @@ enum : long {
   KNOB_MIN_MAX_LABELS = 0x0040,
 };
 
+// One of a knob's scale numbers (Knob::SetScaleLabels) as placed for a
+// paint: its value, the angle the indicator shows it at, its text and the
+// text's box in the window, outside what the art draws and clear of the
+// others.
+struct KnobScaleLabel {
+  double value = 0;
+  double angle = 0;
+  wxString text;
+  wxRect box;
+  bool operator==(const KnobScaleLabel& o) const {
+    return value == o.value && angle == o.angle && text == o.text &&
+           box == o.box;
+  }
+};
+
 // Everything an art needs for one picture of a knob.
 struct KnobPaint {
   // The knob's client rectangle, and its disc's centre and radius in it.
@@ -63,8 +81,9 @@ struct KnobPaint {
   double angle = 0;
   double min_angle = 0;
   double max_angle = 0;
-  // Where the indicator stands along the arc, 0 (min) to 1 (max), through
-  // the knob's map; where a value arc starts (the origin's part).
+  // Where the indicator stands along the arc, 0 (its start, min_angle) to
+  // 1 (its end), through the knob's map (the maximum at 0 on an inverse
+  // knob); where a value arc starts (the origin's part).
   double part = 0;
   double origin_part = 0;
   double value = 0;
@@ -72,6 +91,8 @@ struct KnobPaint {
   // when the art shows it (KnobArt::UsesValueText), else empty.
   wxString value_text;
   wxString label;
+  // The texts of the values at the arc's start and end: the range's
+  // minimum and maximum, the other way round on an inverse knob.
   wxString min_text;
   wxString max_text;
   // The tick segments, four ints each (x1, y1, x2, y2); never null.
@@ -94,9 +115,29 @@ struct KnobPaint {
   // The knob's font and the height of one line of text in it.
   wxFont font;
   int line_height = 0;
+  // The scale numbers that stand clear, in the order the program gave
+  // them; empty unless the knob was given some.
+  std::vector<KnobScaleLabel> scale_labels;
   // The knob itself, for an art that needs more; may be null for a paint
   // made without a window.
   const Knob* knob = nullptr;
+  // Modulation (Knob::SetModulation), shown while `shown`: its depth, a
+  // part of the arc from -1 to 1, both ways when `bipolar`; the stretch of
+  // the arc it reaches from the indicator (parts, as `part`; past 1 only
+  // on a whole circle whose ends meet, see knob_modulation.h); the
+  // modulated value where the host last put it and its part, NaN when
+  // there is none to draw; and the program's colour for it (wxNullColour:
+  // the art picks its own).
+  struct Modulation {
+    bool shown = false;
+    double depth = 0;
+    bool bipolar = false;
+    knob_geometry::PartSpan span;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    double part = std::numeric_limits<double>::quiet_NaN();
+    wxColour colour;
+  };
+  Modulation modulation;
 };
 
 class KnobArt {
@@ -105,7 +146,8 @@ class KnobArt {
   virtual KnobArt* Clone() const = 0;
   virtual void Draw(wxDC& dc, const KnobPaint& paint) = 0;
   // The square of the disc and its ticks (2.8 radii, as the knob has
-  // always been), grown by the label lines that the style asks for.
+  // always been, or LabelSquare with scale numbers), grown by the label
+  // lines that the style asks for.
   virtual wxSize GetBestSize(const KnobPaint& paint) const;
   // Whether a press at `point` starts a drag: inside the disc.
   virtual bool HitTest(const KnobPaint& paint, const wxPoint& point) const;
@@ -128,10 +170,15 @@ class KnobArt {
   virtual bool UsesValueText(long style) const;
 
   // For arts: the label lines that the style asks for, in the knob's font
-  // and ink, under the square of `square` pixels (the disc's and its
-  // ticks' unless given) around the centre; clipped to the window, a text
-  // too long for it ends in an ellipsis.
+  // and ink, under the square of `square` pixels (LabelSquare unless
+  // given) around the centre; clipped to the window, a text too long for
+  // it ends in an ellipsis.
   static void DrawLabels(wxDC& dc, const KnobPaint& paint, int square = -1);
+  // The scale numbers in their boxes, in the knob's font and ink.
+  static void DrawScaleLabels(wxDC& dc, const KnobPaint& paint);
+  // The square around the centre that holds the disc and its ticks (2.8
+  // radii) and the scale numbers; the label lines stand under it.
+  static int LabelSquare(const KnobPaint& paint);
   // The box of the value's label line (KNOB_VALUE_LABEL), as DrawLabels
   // places it under `square`; empty without that style.
   static wxRect ValueLabelBox(const KnobPaint& paint, int square = -1);
@@ -157,6 +204,48 @@ class KnobArt {
   static bool IsDarkTheme();
   // The contrast ratio of two colours, 1 to 21, as WCAG 2.1 measures it.
   static double Contrast(const wxColour& a, const wxColour& b);
+
+  // For arts: where the modulation ring stands, as distances from the
+  // centre (the ring between `inner` and `outer`, the modulated value's
+  // mark a dot of radius `mark` on the ring's middle).
+  struct ModulationRing {
+    double inner = 0;
+    double outer = 0;
+    double mark = 0;
+  };
+  // Draws the ring along paint.modulation's stretch and the mark at its
+  // part, in `colour`, when the paint shows modulation.
+  static void DrawModulation(wxDC& dc, const KnobPaint& paint,
+                             const ModulationRing& ring,
+                             const wxColour& colour);
+  // The part of the window a change of the modulation's stretch or mark
+  // from `before` to `after` repaints: the columns of the old and the new
+  // ring and mark that moved, across the ring's rows; empty when neither
+  // moved on the screen.
+  static wxRect ModulationChange(const KnobPaint& before,
+                                 const KnobPaint& after,
+                                 const ModulationRing& ring);
+  // The square around the centre that holds the ring and its mark.
+  static int ModulationReach(const ModulationRing& ring);
+  // The modulation's colour for `paint`: the program's, else one that
+  // stands 3:1 from `behind` (what the ring stands on) and from `value`
+  // (the value arc, or the art's accent), an amber darkened or lightened
+  // as far as it takes; grey when disabled.
+  static wxColour ModulationColour(const KnobPaint& paint,
+                                   const wxColour& behind,
+                                   const wxColour& value);
+
+ protected:
+  // ModulationColour, keeping the last one picked: knobs of one look ask
+  // for the same at every paint.
+  wxColour ModulationColourOf(const KnobPaint& paint, const wxColour& behind,
+                              const wxColour& value) const;
+
+ private:
+  struct ModulationMemo {
+    wxColour behind, value, colour;
+  };
+  mutable ModulationMemo modulation_memo;
 };
 
 // The classic art's drawing, public for programs that draw a knob
@@ -181,6 +270,10 @@ class KnobClassicArt : public KnobArt {
  public:
   KnobArt* Clone() const override { return new KnobClassicArt(*this); }
   void Draw(wxDC& dc, const KnobPaint& paint) override;
+  // The square of the disc and its ticks, grown by the modulation ring
+  // outside the ticks while modulation shows.
+  wxSize GetBestSize(const KnobPaint& paint) const override;
+  wxRect GetDrawnBox(const KnobPaint& paint) const override;
   // The columns of the old and the new dot across the disc's rows
   // (nothing when the dot stands on the same pixels), and the value's
   // label line when its text changed.
@@ -432,6 +525,9 @@ class KnobFilmstripArt : public KnobArt {
   bool ok = false;
   // The frame shown for `paint`, cut and scaled when first shown.
   const wxBitmap& Frame(const KnobPaint& paint, int side);
+  // What the frame shown for `paint` shows under the modulation ring, on
+  // average: the colour the ring must stand out of.
+  wxColour UnderRing(const KnobPaint& paint);
 
   // The strip in device pixels at each scale drawn, and each frame as
   // drawn at each side and scale, made when first shown: a paint then only

@@ -6,6 +6,8 @@
 
 #include <wx/event.h>
 
+class wxMenu;
+
 // A command event, so that it rises through the knob's parents and a
 // handler taking wxCommandEvent& hears it through Bind, Connect and event
 // tables as before. Its event object is the knob (none for the END of an
@@ -14,7 +16,8 @@
 // count at the moment the event was made, though it is delivered later:
 // a BEGIN holds them as they were before the edit changed anything, an
 // END as the edit left them (after Escape's cancel of a drag, the drag's
-// start).
+// start). A myEVT_KNOB_MENU event also holds the context menu about to
+// show (GetMenu), which lives only while the event is handled.
 class KnobEvent : public wxCommandEvent {
  public:
   explicit KnobEvent(wxEventType type = wxEVT_NULL, int id = 0,
@@ -25,12 +28,16 @@ class KnobEvent : public wxCommandEvent {
   long GetTurns() const { return turns; }
   void SetValue(double v) { value = v; }
   void SetTurns(long count) { turns = count; }
+  // The menu of a myEVT_KNOB_MENU event; null for every other event.
+  wxMenu* GetMenu() const { return menu; }
+  void SetMenu(wxMenu* m) { menu = m; }
 
   wxEvent* Clone() const override { return new KnobEvent(*this); }
 
  private:
   double value;
   long turns;
+  wxMenu* menu = nullptr;
 
   wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(KnobEvent);
 };

@@ -203,6 +203,8 @@ std::optional<ValueMap> MidValueMap(double mid, double min_value,
 
 double MapValue(const ValueMap& map, double part, double min_value,
                 double max_value) {
+  // An inverse map reads the arc from its end.
+  if (map.inverse) part = 1 - part;
   if (!(part > 0)) return min_value;
   if (!(part < 1)) return max_value;
   double v = 0;
@@ -224,8 +226,12 @@ double MapValue(const ValueMap& map, double part, double min_value,
 
 double MapPart(const ValueMap& map, double value, double min_value,
                double max_value) {
-  if (!(value > min_value)) return 0;
-  if (!(value < max_value)) return 1;
+  // An inverse map reads the arc from its end.
+  const auto read = [&map](double part) {
+    return map.inverse ? 1 - part : part;
+  };
+  if (!(value > min_value)) return read(0);
+  if (!(value < max_value)) return read(1);
   double part = 0;
   switch (map.kind) {
     case ValueMap::Kind::Linear:
@@ -239,12 +245,20 @@ double MapPart(const ValueMap& map, double value, double min_value,
                       1 / map.exponent);
       break;
   }
-  if (std::isnan(part)) return 0;
-  return std::clamp(part, 0.0, 1.0);
+  if (std::isnan(part)) return read(0);
+  return read(std::clamp(part, 0.0, 1.0));
 }
 
 double MappedAngle(const ValueMap& map, double value, double min_value,
                    double max_value, const Arc& arc) {
+  if (map.inverse) {
+    // The ends of the arc exactly, where its start plus its span may round.
+    const double part = MapPart(map, value, min_value, max_value);
+    if (!(part > 0)) return arc.min_angle;
+    if (!(part < 1)) return arc.max_angle;
+    return std::clamp(arc.min_angle + part * arc.Span(), arc.min_angle,
+                      arc.max_angle);
+  }
   if (map.IsLinear()) return AngleForValue(value, min_value, max_value, arc);
   return std::clamp(
       arc.min_angle + MapPart(map, value, min_value, max_value) * arc.Span(),
@@ -253,9 +267,14 @@ double MappedAngle(const ValueMap& map, double value, double min_value,
 
 double MappedValue(const ValueMap& map, double angle, double min_value,
                    double max_value, const Arc& arc) {
-  if (map.IsLinear()) return ValueForAngle(angle, min_value, max_value, arc);
+  if (map.IsLinear() && !map.inverse)
+    return ValueForAngle(angle, min_value, max_value, arc);
   return MapValue(map, (angle - arc.min_angle) / arc.Span(), min_value,
                   max_value);
+}
+
+double EndAngle(const ValueMap& map, const Arc& arc, bool max) {
+  return max != map.inverse ? arc.max_angle : arc.min_angle;
 }
 
 namespace {
@@ -305,21 +324,25 @@ std::optional<Position> Turn(double angle, double turn, double min_value,
   const double next = angle + turn;
   if (arc.min_angle <= next && next <= arc.max_angle)
     return Position{next, MappedValue(map, next, min_value, max_value, arc)};
+  // The ends of the arc stand for the ends of the range exactly.
+  const double at_start = MapValue(map, 0, min_value, max_value);
+  const double at_end = MapValue(map, 1, min_value, max_value);
   if (wrap && !std::isnan(next)) {
     const Wrapped w = WrapInto(next, arc.min_angle, arc.max_angle);
-    // The ends stand for the ends of the range exactly.
-    const double v = w.x == arc.max_angle ? max_value
+    const double v = w.x == arc.max_angle ? at_end
                      : w.x == arc.min_angle
-                         ? min_value
+                         ? at_start
                          : MappedValue(map, w.x, min_value, max_value, arc);
-    return Position{w.x, v, w.spans};
+    // Turns count the value's crossings: clockwise past the end of an
+    // inverse arc is downwards past the minimum.
+    return Position{w.x, v, map.inverse ? SaturatingSub(0, w.spans) : w.spans};
   }
   if (next < arc.min_angle) {
     if (angle == arc.min_angle) return std::nullopt;
-    return Position{arc.min_angle, min_value};
+    return Position{arc.min_angle, at_start};
   }
   if (angle == arc.max_angle) return std::nullopt;
-  return Position{arc.max_angle, max_value};
+  return Position{arc.max_angle, at_end};
 }
 
 }  // namespace knob_geometry
@@ -354,6 +377,25 @@ void KnobModel::SetRange(double initial, double min, double max) {
   step_size = PartOfRange(min, max, 0.01);
   page_size = PartOfRange(min, max, 0.1);
   angle = knob_geometry::AngleForValue(start, min, max, arc);
+  if (map.inverse && HasRange()) angle = At(start).angle;
+}
+
+bool KnobModel::ChangeRange(double min, double max) {
+  if (!(min <= max) || !std::isfinite(max - min)) return false;
+  if (map.kind == knob_geometry::ValueMap::Kind::Logarithmic &&
+      !(0 < min && min < max))
+    return false;
+  min_value = min;
+  max_value = max;
+  value = std::clamp(value, min, max);
+  if (default_value) default_value = std::clamp(*default_value, min, max);
+  if (!step_in_values) step_size = PartOfRange(min, max, 0.01);
+  if (!page_in_values) page_size = PartOfRange(min, max, 0.1);
+  angle = At(value).angle;
+  // A drag goes on from where the knob now stands; Escape returns to its
+  // press, brought into the range.
+  press = At(std::clamp(press.value, min, max));
+  return true;
 }
 
 bool KnobModel::Wraps() const {
@@ -363,6 +405,10 @@ bool KnobModel::Wraps() const {
 double KnobModel::Part() const {
   const double span = arc.Span();
   return span > 0 ? std::clamp((angle - arc.min_angle) / span, 0.0, 1.0) : 0;
+}
+
+double KnobModel::ValueAtPart(double part) const {
+  return knob_geometry::MapValue(map, part, min_value, max_value);
 }
 
 double KnobModel::PartOf(double v) const {
@@ -399,8 +445,19 @@ bool KnobModel::SetMidValue(double mid) {
 
 void KnobModel::SetLinear() { SetMap({}); }
 
+void KnobModel::SetInverse(bool enable) {
+  if (map.inverse == enable) return;
+  map.inverse = enable;
+  if (HasRange()) {
+    angle = At(value).angle;
+    press.angle = At(press.value).angle;
+  }
+}
+
 void KnobModel::SetMap(const knob_geometry::ValueMap& next) {
+  const bool inverse = map.inverse;
   map = next;
+  map.inverse = inverse;
   // The value stays; the indicator moves to where the new map shows it.
   if (HasRange()) angle = At(value).angle;
 }
@@ -432,8 +489,12 @@ void KnobModel::SetDefaultValue(double v) {
 Position KnobModel::At(double v) const {
   // The ends of the range stand exactly at the ends of the arc, where a drag
   // stops, so that "already at the end" means the same on every road.
-  if (v == max_value && min_value < max_value) return {arc.max_angle, v};
-  if (v == min_value) return {arc.min_angle, v};
+  if (v == max_value && min_value < max_value)
+    return {knob_geometry::EndAngle(map, arc, true), v};
+  if (v == min_value)
+    return {min_value < max_value ? knob_geometry::EndAngle(map, arc, false)
+                                  : arc.min_angle,
+            v};
   return {knob_geometry::MappedAngle(map, v, min_value, max_value, arc), v};
 }
 
@@ -455,9 +516,9 @@ void KnobModel::MoveTo(const Position& p) {
 
 Position KnobModel::Canonical(Position p) const {
   if (p.turns > 0 && p.value == min_value)
-    return {arc.max_angle, max_value, p.turns - 1};
+    return {At(max_value).angle, max_value, p.turns - 1};
   if (p.turns < 0 && p.value == max_value)
-    return {arc.min_angle, min_value, p.turns + 1};
+    return {At(min_value).angle, min_value, p.turns + 1};
   return p;
 }
 
@@ -483,18 +544,24 @@ double KnobModel::Detent(double target) const {
 
 Position KnobModel::StepBy(double count, bool page, bool shift) const {
   using namespace knob_geometry;
+  // Steps are reckoned in the value's own direction, which on an inverse
+  // knob runs against the sweep's: a step up still turns towards its end.
+  ValueMap forward = map;
+  if (forward.inverse) count = -count;
+  forward.inverse = false;
   // Under a map, until SetStep says otherwise, steps are parts of the arc.
   const bool parts =
-      !((page ? page_in_values : step_in_values) || map.IsLinear());
+      !((page ? page_in_values : step_in_values) || forward.IsLinear());
   const double lo = parts ? 0 : min_value;
   const double hi = parts ? 1 : max_value;
-  const double from = parts ? MapPart(map, value, min_value, max_value) : value;
+  const double from =
+      parts ? MapPart(forward, value, min_value, max_value) : value;
   const double step =
       parts ? (page ? kPagePart : kStepPart) : (page ? page_size : step_size);
   const double target =
       StepTarget(from, count, step * (page ? 1.0 : Fine(shift)), lo, hi);
   const auto in_range = [&](double x) {
-    return parts ? MapValue(map, x, min_value, max_value) : x;
+    return parts ? MapValue(forward, x, min_value, max_value) : x;
   };
   if (!Wraps() || (lo <= target && target <= hi))
     return At(Detent(in_range(std::clamp(target, lo, std::max(lo, hi)))));
@@ -525,11 +592,12 @@ std::optional<Position> KnobModel::Act(KnobAction action, bool shift) const {
       return StepBy(1, true, shift);
     case KnobAction::PageDown:
       return StepBy(-1, true, shift);
+    // The start and the end of the sweep, where its values stand.
     case KnobAction::ToMin:
-      if (HasRange()) return At(min_value);
+      if (HasRange()) return At(ValueAtPart(0));
       break;
     case KnobAction::ToMax:
-      if (HasRange()) return At(max_value);
+      if (HasRange()) return At(ValueAtPart(1));
       break;
   }
   return std::nullopt;
@@ -595,7 +663,10 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
   last_y = y;
   if (!turn) return std::nullopt;
   // Each step turns by its own motion only, so Shift can change mid-drag.
-  *turn *= Fine(shift);
+  return Follow(*turn * Fine(shift), linear);
+}
+
+std::optional<Position> KnobModel::Follow(double turn, bool linear) {
   // With detents the drag turns an angle of its own, which the indicator
   // follows from detent to detent, so that a slow drag still advances. A
   // key, a notch or code that moved the knob since the drag's last step
@@ -610,7 +681,7 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
     drag_shown_turns = turns;
   }
   std::optional<Position> next =
-      knob_geometry::Turn(detents ? drag_angle : angle, *turn, min_value,
+      knob_geometry::Turn(detents ? drag_angle : angle, turn, min_value,
                           max_value, map, arc, Wraps());
   if (!next) return std::nullopt;
   // A linear drag moves by whole pixels of a part of the arc: one that
@@ -618,9 +689,9 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
   if (linear) {
     constexpr double kRounding = 1e-9;
     if (next->angle > arc.max_angle - kRounding)
-      *next = {arc.max_angle, max_value, next->turns};
+      *next = {arc.max_angle, ValueAtPart(1), next->turns};
     if (next->angle < arc.min_angle + kRounding)
-      *next = {arc.min_angle, min_value, next->turns};
+      *next = {arc.min_angle, ValueAtPart(0), next->turns};
   }
   if (detents) {
     // The drag's own angle turns on; the knob shows its nearest detent,
@@ -637,6 +708,31 @@ std::optional<Position> KnobModel::DragTo(int x, int y, int centre_x,
   // The knob is about to show `next`: the drag's next step goes on from it.
   drag_shown = next->angle;
   drag_shown_turns = SaturatingAdd(turns, next->turns);
+  return next;
+}
+
+bool KnobModel::BeginRotation() {
+  if (dragging) return false;
+  rotating = true;
+  rotated = 0;
+  // The rotation's own angle, ahead of the detent it shows, starts here.
+  drag_angle = drag_shown = angle;
+  drag_turns = drag_shown_turns = turns;
+  return true;
+}
+
+std::optional<Position> KnobModel::Rotate(double angle_so_far) {
+  if (!rotating || !std::isfinite(angle_so_far)) return std::nullopt;
+  // The toolkits wrap the angle into a whole turn: the change since the
+  // last step is taken the shorter way round, at most half a turn.
+  const double turn =
+      std::remainder(angle_so_far - rotated, knob_geometry::kWholeTurn);
+  rotated = angle_so_far;
+  if (!std::isfinite(turn) || turn == 0) return std::nullopt;
+  // The knob follows from detent to detent as a drag does; a turn that
+  // lands where the knob stands goes nowhere.
+  const std::optional<Position> next = Follow(turn, false);
+  if (!next || !Changes(*next)) return std::nullopt;
   return next;
 }
 

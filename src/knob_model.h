@@ -102,17 +102,21 @@ long long WheelNotches(long long& wheel, int delta);
 // larger or smaller clicks turns one notch a click too; 0 for no scroll.
 int WheelClicks(double units);
 
-// How the indicator's part of the arc, p (0 at kMinAngle, 1 at kMaxAngle),
-// maps to the value in [min_value, max_value]:
+// How the indicator's part of the arc, p (0 at the arc's start, 1 at its
+// end), maps to the value in [min_value, max_value]:
 //   Linear        v = min + (max - min) p
 //   Logarithmic   v = min (max / min)^p        (for 0 < min < max)
 //   Power         v = min + (max - min) p^exponent
 // Under every map p = 0 gives min and p = 1 max exactly, and the map is
-// monotone.
+// monotone. An inverse map reads the arc from its end: p stands for 1 - p
+// in the formulas, so that the maximum sits at the start of the arc and
+// the minimum at its end. Everything that places a value on the arc, or
+// reads one off it, goes through these maps and so follows it.
 struct ValueMap {
   enum class Kind { Linear, Logarithmic, Power };
   Kind kind = Kind::Linear;
   double exponent = 1;
+  bool inverse = false;
   bool IsLinear() const { return kind == Kind::Linear; }
 };
 
@@ -135,6 +139,9 @@ double MappedAngle(const ValueMap& map, double value, double min_value,
                    double max_value, const Arc& arc = {});
 double MappedValue(const ValueMap& map, double angle, double min_value,
                    double max_value, const Arc& arc = {});
+// The end of `arc` where the range's maximum (`max`) or its minimum stands
+// under `map`, exactly.
+double EndAngle(const ValueMap& map, const Arc& arc, bool max);
 
 // Detents every `interval` from min_value: min + n interval, and
 // max_value when the range is not a whole number of intervals. The detent
@@ -157,8 +164,9 @@ struct Position {
 };
 // Where a knob at `angle` ends up after turning by `turn`: kept on the arc,
 // or with `wrap` carried past an end on from the other one, counting the
-// crossings. Empty when the knob, not wrapping, already stands at the end
-// it would pass.
+// crossings (of the value: on an inverse map a clockwise crossing is one
+// downwards past the minimum). Empty when the knob, not wrapping, already
+// stands at the end it would pass.
 std::optional<Position> Turn(double angle, double turn, double min_value,
                              double max_value, const ValueMap& map = {},
                              const Arc& arc = {}, bool wrap = false);
@@ -225,6 +233,15 @@ class KnobModel {
   // count as values only where SetStep took one); the sweep, the map and
   // the other settings stay.
   void SetRange(double value, double min, double max);
+  // A new range for the value there is: refused (false, nothing changed)
+  // unless min <= max and max - min is a finite number, and under the
+  // logarithmic map unless 0 < min < max. The value, the default value and
+  // the place a drag would return to are brought into the new range, and
+  // the indicator moves to the value's place on it; steps and pages that
+  // SetStep gave stay, the default ones become a hundredth and a tenth of
+  // the new range; detents stay min + n q from the new minimum; the map's
+  // curve, the sweep, the turns and the other settings stay.
+  bool ChangeRange(double min, double max);
 
   double Value() const { return value; }
   double Min() const { return min_value; }
@@ -252,6 +269,10 @@ class KnobModel {
   // part of the sweep that shows `v` (0 on a range of one value or none).
   double Part() const;
   double PartOf(double v) const;
+  // The value at part `part` of the sweep (0 its start, 1 its end): min and
+  // max at the ends, swapped by an inverse map.
+  double ValueAtPart(double part) const;
+  bool IsInverse() const { return map.inverse; }
 
   // The setters, each ignoring what it does not take. SetStep: a step or
   // a page that is not a finite positive number is ignored and leaves its
@@ -261,6 +282,14 @@ class KnobModel {
   bool SetLogarithmic();
   bool SetMidValue(double mid);
   void SetLinear();
+  // Inverse: the maximum at the start of the sweep and the minimum at its
+  // end, under whichever map, kept when the map changes. The value stays,
+  // the indicator and the place a drag would return to move to its place.
+  // Every input turns the indicator as on any knob (a clockwise drag, a
+  // step up and a notch up all turn clockwise, Home
+  // and End go to the sweep's start and end), so the value it shows moves
+  // as it is drawn: down for a clockwise turn.
+  void SetInverse(bool enable);
   // 0 switches detents off; a negative or not finite interval is ignored.
   void SetInterval(double q);
   // Refused unless knob_geometry::IsArc; the value stays, the indicator
@@ -287,7 +316,9 @@ class KnobModel {
   void StoreValue(double v) { value = v; }
 
   // Where a step, a page, Home or End takes the knob; empty for Home and
-  // End on a range that accepts no value.
+  // End on a range that accepts no value. Steps and pages up turn towards
+  // the end of the sweep, Home (ToMin) and End (ToMax) go to its start and
+  // end: the value's way on an inverse knob is the other.
   std::optional<Position> Act(KnobAction action, bool shift) const;
   // `count` steps (pages) from the value, on the detents; across the seam
   // when it wraps.
@@ -320,6 +351,17 @@ class KnobModel {
   Position Back() const;
   void EndDrag() { dragging = false; }
 
+  // A two-finger rotation, turning as a drag does but by an angle the
+  // toolkit reports: BeginRotation at its start (refused during a drag),
+  // then Rotate with the angle turned since the start, clockwise positive
+  // (the toolkits wrap it into a whole turn). Each call turns the knob by
+  // the change since the last one, the shorter way round, so that a step
+  // turns at most half a turn; an angle that is not finite is ignored.
+  bool BeginRotation();
+  bool IsRotating() const { return rotating; }
+  std::optional<Position> Rotate(double angle_so_far);
+  void EndRotation() { rotating = false; }
+
  private:
   double Fine(bool shift) const { return fine && shift ? kFineFactor : 1.0; }
   // A user's target on the detents, at least one from the value in its
@@ -331,6 +373,9 @@ class KnobModel {
   // reached from this side, not a crossing.
   Position Canonical(Position p) const;
   void SetMap(const knob_geometry::ValueMap& next);
+  // Where a drag's or a rotation's turn takes the knob, following the
+  // detents with an angle of its own; `linear` for a linear drag's pixels.
+  std::optional<Position> Follow(double turn, bool linear);
 
   double value = 0.0;
   double min_value = 0.0;
@@ -368,6 +413,10 @@ class KnobModel {
   // The turns the drag's own angle has made, ahead of those shown.
   long drag_turns = 0;
   long drag_shown_turns = 0;
+
+  // The rotation, and the angle it had turned at its last step.
+  bool rotating = false;
+  double rotated = 0;
 };
 
 #endif  // KNOB_MODEL_H

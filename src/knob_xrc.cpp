@@ -55,6 +55,7 @@ KnobXmlHandler::KnobXmlHandler() {
   XRC_ADD_STYLE(KNOB_LABEL);
   XRC_ADD_STYLE(KNOB_VALUE_LABEL);
   XRC_ADD_STYLE(KNOB_MIN_MAX_LABELS);
+  XRC_ADD_STYLE(KNOB_INVERSE);
   AddWindowStyles();
 }
 
@@ -199,6 +200,35 @@ void KnobXmlHandler::SetArc(Knob& knob) {
                                 text));
 }
 
+void KnobXmlHandler::SetScaleLabels(Knob& knob) {
+  // C-locale numbers, as people write them by hand: "20, 100, 1000".
+  wxString text = GetParamValue("scalelabels");
+  text.Trim(true).Trim(false);
+  std::vector<double> values;
+  bool ok = !text.empty();
+  for (wxString item : wxSplit(text, ',', '\0')) {
+    item.Trim(true).Trim(false);
+    double v = 0;
+    if (!item.ToCDouble(&v)) ok = false;
+    values.push_back(v);
+  }
+  if (!ok) {
+    ReportParamError("scalelabels",
+                     wxString::Format("\"%s\" is no list of numbers "
+                                      "\"a,b,...\", no scale numbers used",
+                                      text));
+    return;
+  }
+  const wxXmlNode* node = GetParamNode("scalelabels");
+  const wxString format = node->GetAttribute("format", wxString());
+  if (knob.SetScaleLabels(values, format)) return;
+  ReportParamError("scalelabels",
+                   wxString::Format("the format \"%s\" takes no one double, "
+                                    "the knob's value format used",
+                                    format));
+  knob.SetScaleLabels(values);
+}
+
 wxObject* KnobXmlHandler::DoCreateResource() {
   XRC_MAKE_INSTANCE(knob, Knob)
 
@@ -299,6 +329,9 @@ wxObject* KnobXmlHandler::DoCreateResource() {
                      "\"%g\" used");
   knob->EnableValueTip(GetSwitch("valuetip"));
   knob->EnableTextEntry(GetSwitch("textentry"));
+  knob->EnableTouch(GetSwitch("touch"));
+  knob->EnableModifierReset(GetSwitch("modifierreset"));
+  knob->EnableContextMenu(GetSwitch("contextmenu"));
 
   // Looks.
   if (HasParam("origin")) {
@@ -310,6 +343,22 @@ wxObject* KnobXmlHandler::DoCreateResource() {
     knob->SetOrigin(origin);
   }
   if (HasParam("accent")) knob->SetAccentColour(GetColour("accent"));
+  if (HasParam("modulation")) {
+    const double depth = GetDouble("modulation", std::nan(""));
+    const wxXmlNode* node = GetParamNode("modulation");
+    const wxString both =
+        node->GetAttribute("bipolar", "0").Trim(true).Trim(false);
+    if (both != "0" && both != "1")
+      ReportParamError("modulation",
+                       wxString::Format("bipolar=\"%s\" is neither 0 nor 1, "
+                                        "0 used",
+                                        both));
+    if (!std::isnan(depth) && (depth < -1 || depth > 1))
+      ReportParamError("modulation",
+                       "the depth is beyond -1 to 1, brought to the nearer "
+                       "end");
+    knob->SetModulation(depth, both == "1");
+  }
   if (HasParam("art")) {
     const wxString name = GetParamValue("art").Trim(true).Trim(false);
     if (name == "arc")
@@ -322,6 +371,7 @@ wxObject* KnobXmlHandler::DoCreateResource() {
   }
   if (HasParam("filmstrip")) SetFilmstrip(*knob);
   if (HasParam("label")) ReadLabel(*knob);
+  if (HasParam("scalelabels")) SetScaleLabels(*knob);
   SetupKnob(*knob);
   // The art, the label styles and the font decide the best size: a knob
   // given no size takes theirs, so this comes after them all.

@@ -16,8 +16,11 @@
 //       <arc>45,315</arc> <wrap>1</wrap> <default>5</default>
 //       <mid>2</mid> <interval>0.5</interval>
 //       <format>%.1f dB</format> <valuetip>1</valuetip>
-//       <textentry>1</textentry>
+//       <textentry>1</textentry> <touch>1</touch>
+//       <modifierreset>1</modifierreset>
+//       <contextmenu>1</contextmenu>
 //       <art>arc</art> <origin>0</origin> <accent>#ff8800</accent>
+//       <modulation bipolar="1">0.25</modulation>
 //       <style>KNOB_LABEL|KNOB_VALUE_LABEL</style> <label>Volume</label>
 //     </object>
 //
@@ -32,8 +35,8 @@
 // Every property may be left out; the knob then gets the test program's
 // defaults: range 0 to 100, value at the minimum, radius 60, ten divisions,
 // steps of a hundredth and a tenth of the arc, circular drag, the linear
-// map, no detents, "%g", no value tip, no text entry, nothing else switched
-// on. <mapping> is linear or
+// map, no detents, "%g", no value tip, no text entry, no context menu,
+// nothing else switched on. <mapping> is linear or
 // log; <mid> instead puts a value at the top of the arc (a power map), and
 // given with <mapping> it is reported and <mapping> used. Numbers are read
 // in the C locale ("2.5" whatever the user's language). A malformed property is
@@ -49,10 +52,14 @@
 // every control: FindWindow("volume") finds the knob. <art> is classic (the
 // default) or arc (the arc knobs of one handler share their drawn tracks);
 // <origin> is where the arc's value fill starts (the
-// minimum unless given). <arc> is the sweep "min,max" in degrees (0 down,
+// minimum unless given). <modulation> is Knob::SetModulation's depth, a
+// part of the arc from -1 to 1, with bipolar="1" for both ways. <arc> is the sweep "min,max" in degrees (0 down,
 // growing clockwise; 30,330 unless given), <wrap> 0 or 1, <dragmode>
 // circular, vertical, horizontal or both, <sensitivity> the pixels of a
-// linear drag over the whole arc.
+// linear drag over the whole arc. <scalelabels>20,100,1000</scalelabels>
+// prints those values' texts around the knob (Knob::SetScaleLabels), in
+// the format of its attribute format="%.0f Hz" if given, else the knob's;
+// a list that holds anything but numbers is reported and none shown.
 //
 // Built as the library knob::xrc, so that programs that do not use XRC link
 // neither the toolkit's xrc nor its xml library.
@@ -99,6 +106,10 @@ class KnobXmlHandler : public wxXmlResourceHandler {
                      wxImage* image);
   // <arc>min,max</arc> in degrees: the sweep, or a report and the default.
   void SetArc(Knob& knob);
+  // <scalelabels format="...">a,b,...</scalelabels>: the scale numbers, or
+  // a report and none; a format that is no value format is reported and
+  // the knob's own used.
+  void SetScaleLabels(Knob& knob);
 
   // The arc look that every arc knob made here gets a clone of.
   KnobArcArt arc_look;

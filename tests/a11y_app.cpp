@@ -25,6 +25,9 @@ class A11yFrame : public wxFrame {
     auto* remove = new wxButton(panel, wxID_ANY, "Remove balance");
     auto* add = new wxButton(panel, wxID_ANY, "Add knob");
     auto* quit = new wxButton(panel, wxID_ANY, "Quit");
+    auto* range = new wxButton(panel, wxID_ANY, "Range 4 to 8");
+    range->Bind(wxEVT_BUTTON,
+                [this](wxCommandEvent&) { volume->SetRange(4.0, 8.0); });
     remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
       if (balance) balance->Destroy();
       balance = nullptr;
@@ -46,7 +49,8 @@ class A11yFrame : public wxFrame {
     });
     sizer = new wxBoxSizer(wxVERTICAL);
     for (wxWindow* w : std::initializer_list<wxWindow*>{volume, balance, status,
-                                                        remove, add, quit})
+                                                        remove, add, quit,
+                                                        range})
       sizer->Add(w, 0, wxALL, 4);
     panel->SetSizer(sizer);
     sizer->SetSizeHints(this);

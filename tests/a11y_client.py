@@ -221,6 +221,32 @@ def main():
         pyatspi.Registry.deregisterEventListener(
             on_focus, "object:state-changed:focused")
 
+        # The program changes the volume's range: a client reads the new
+        # range and the value brought into it, and hears of it, while the
+        # program hears no event of its own change.
+        shown = status(app)
+        del heard[:]
+        check(press(app, "Range 4 to 8"), "pressed Range 4 to 8")
+        check(poll(lambda: (volume.queryValue().minimumValue,
+                            volume.queryValue().maximumValue) == (4, 8),
+                   "the new range") is not None, "the range reads 4 to 8")
+        check(volume.queryValue().currentValue == 4,
+              "the value 3 is brought to 4, got %r" %
+              volume.queryValue().currentValue)
+        check(Atspi.Value.get_text(volume) == "4.0 dB", "text '4.0 dB'")
+        check(volume.queryValue().minimumIncrement == 0.5,
+              "the program's step stays")
+        check(poll(lambda: ("Volume",
+                            "object:property-change:accessible-value")
+                   in heard, "the range change heard") is not None,
+              "the range change is announced as a value change")
+        pump(0.5)
+        check(status(app) == shown, "no event for the program's own change")
+        value.currentValue = 9
+        check(poll(lambda: volume.queryValue().currentValue == 8,
+                   "a client's 9 brought to 8") is not None,
+              "a client's value is brought into the new range")
+
         # A knob destroyed at run time leaves the tree; the program lives on.
         panel = volume.parent
         before = panel.childCount

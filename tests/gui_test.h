@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -122,6 +123,12 @@ long ResidentKiB();
 // (Windows), and the caller then has no figure.
 void ResetPeakResident();
 long PeakResidentKiB();
+
+// Where the item `id` of a popup menu that shows stands on the screen; an
+// empty rectangle when the menu or the item does not show.
+wxRect PopupItemRect(const wxMenu& menu, int id);
+// Closes a popup menu that shows, as a test's last resort.
+void ClosePopup(wxMenu& menu);
 
 // Settles what the platform needs before the toolkit starts.
 void SetUpPlatform();

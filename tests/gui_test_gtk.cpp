@@ -38,6 +38,24 @@ wxImage GrabScreen(const wxRect& rect) {
   return x ? image : wxImage();
 }
 
+wxRect PopupItemRect(const wxMenu& menu, int id) {
+  const wxMenuItem* item = menu.FindItem(id);
+  if (!item) return wxRect();
+  GtkWidget* widget = item->GetMenuItem();
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (!window || !gtk_widget_get_mapped(widget)) return wxRect();
+  // A menu item has no window of its own: its allocation is in the one of
+  // the menu it is drawn on.
+  GtkAllocation box;
+  gtk_widget_get_allocation(widget, &box);
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  return wxRect(x + box.x, y + box.y, box.width, box.height);
+}
+
+void ClosePopup(wxMenu& menu) { gtk_menu_popdown(GTK_MENU(menu.m_menu)); }
+
 void TurnWheel(int notches) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;

@@ -15,6 +15,24 @@
 
 namespace gui_test {
 
+wxRect PopupItemRect(const wxMenu& menu, int id) {
+  int position = 0;
+  for (const wxMenuItem* item : menu.GetMenuItems()) {
+    if (item->GetId() == id) {
+      RECT box;
+      if (!GetMenuItemRect(nullptr, static_cast<HMENU>(menu.GetHMenu()),
+                           position, &box))
+        return wxRect();
+      return wxRect(box.left, box.top, box.right - box.left,
+                    box.bottom - box.top);
+    }
+    ++position;
+  }
+  return wxRect();
+}
+
+void ClosePopup(wxMenu&) { EndMenu(); }
+
 wxImage GrabScreen(const wxRect& rect) {
   wxBitmap bitmap(rect.width, rect.height, 24);
   wxMemoryDC memory(bitmap);

@@ -168,6 +168,19 @@ TEST(KnobLifetime, EveryPublicCallIsHarmlessOnAFailedKnob) {
        [](Knob& k) { EXPECT_EQ(k.GetAccentColour(), *wxBLUE); }},
       {"SetOrigin", [](Knob& k) { k.SetOrigin(50); }},
       {"GetOrigin", [](Knob& k) { EXPECT_EQ(k.GetOrigin(), 50); }},
+      {"SetModulation", [](Knob& k) { k.SetModulation(0.25, true); }},
+      {"GetModulationDepth",
+       [](Knob& k) {
+         EXPECT_TRUE(k.HasModulation());
+         EXPECT_EQ(k.GetModulationDepth(), 0.25);
+         EXPECT_TRUE(k.IsModulationBipolar());
+       }},
+      {"SetModulatedValue", [](Knob& k) { k.SetModulatedValue(0); }},
+      {"SetModulationColour",
+       [](Knob& k) { k.SetModulationColour(*wxGREEN); }},
+      {"GetModulationColour",
+       [](Knob& k) { EXPECT_EQ(k.GetModulationColour(), *wxGREEN); }},
+      {"ClearModulation", [](Knob& k) { k.ClearModulation(); }},
       {"SetArtProvider", [](Knob& k) { k.SetArtProvider(new KnobArcArt); }},
       {"GetArtProvider",
        [](Knob& k) {

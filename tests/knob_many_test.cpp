@@ -433,6 +433,64 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
   EXPECT_GT(painted, 2000);
 }
 
+TEST_F(KnobMany, ModulationChangesLeaveWhatAWholeRepaintLeaves) {
+  // Each look with a bipolar ring, its mark moved by SetModulatedValue as a
+  // host's engine moves it, and its value by ChangeValue: what the partial
+  // repaints leave is what a whole repaint paints, and the mark's repaints
+  // are smaller than the window. Run at scale factors 1 and 2, in a light
+  // and a dark theme (tests/CMakeLists.txt).
+  struct Step {
+    const char* what;
+    std::function<void(Knob*)> change;
+    // A move of the mark alone, repainted in its columns.
+    bool mark;
+  };
+  const auto live = [](double v) {
+    return [v](Knob* k) { k->SetModulatedValue(v); };
+  };
+  // The first change from code may repaint the whole classic knob (which
+  // then keeps a picture of what lies under it), and a jump across the arc
+  // may span a small frame's width: neither is asked to be partial.
+  const Step steps[] = {
+      {"mark at 10", live(10), false},
+      {"mark a little further", live(11.5), true},
+      {"mark across the arc", live(85), false},
+      {"mark to the top end", live(100), true},
+      {"value from code", [](Knob* k) { k->ChangeValue(30); }, false},
+      {"mark gone", live(std::nan("")), true},
+      {"mark back", live(50), true},
+      {"another depth", [](Knob* k) { k->SetModulation(-0.4); }, false},
+      {"value to the top", [](Knob* k) { k->ChangeValue(97); }, false},
+      {"mark beside the value", live(96), true},
+      {"mark out of the range", live(120), true},
+  };
+  for (const Look& look : Looks()) {
+    SCOPED_TRACE(look.name);
+    Knob* knob = Make(look.make(), look.style, 0, 60, [](Knob* k) {
+      k->SetModulation(0.2, true);
+      k->SetOrigin(40);
+    });
+    knob->SetSize(knob->GetBestSize());
+    Settle();
+    Whole(knob);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change(knob);
+      Settle();
+      const wxRect box = gui_test::LastUpdateBox(knob);
+      const wxImage shown = Pixels(knob);
+      EXPECT_EQ(Differences(shown, Whole(knob)), 0);
+      if (step.mark) {
+        EXPECT_LT(box.width * box.height,
+                  knob->GetClientSize().x * knob->GetClientSize().y)
+            << box.x << "," << box.y << " " << box.width << "x" << box.height;
+      }
+    }
+    knob->Destroy();
+    Settle();
+  }
+}
+
 TEST_F(KnobMany, AUsersGestureStillShowsAtOnce) {
   Knob* knob = Make(new KnobClassicArt);
   knob->EnableKeyboard();

@@ -694,4 +694,29 @@ TEST(KnobModelRules, LinearDragsAndDetentsUnderADrag) {
   EXPECT_EQ(d.Value(), 60);
 }
 
+TEST(KnobModelRules, ARotationTurnsByEachStepsChangeTheShorterWayRound) {
+  KnobModel m = Model(50);
+  EXPECT_FALSE(m.Rotate(0.5)) << "no rotation, no turn";
+  ASSERT_TRUE(m.BeginRotation());
+  EXPECT_TRUE(m.IsRotating());
+  // The angle so far, as the toolkits report it: a turn of 0.3 clockwise,
+  // then 0.5 counter-clockwise, which they report as 2 pi - 0.2.
+  Go(m, m.Rotate(0.3));
+  EXPECT_NEAR(m.Angle(), kPi + 0.3, 1e-12);
+  Go(m, m.Rotate(2 * kPi - 0.2));
+  EXPECT_NEAR(m.Angle(), kPi - 0.2, 1e-12);
+  // The same angle again, or one that is no number, goes nowhere.
+  EXPECT_FALSE(m.Rotate(2 * kPi - 0.2));
+  EXPECT_FALSE(m.Rotate(std::nan("")));
+  // A jump of more than half a turn is taken the other way.
+  Go(m, m.Rotate(2 * kPi - 0.2 + 0.75 * 2 * kPi));
+  EXPECT_NEAR(m.Angle(), kPi - 0.2 - 0.25 * 2 * kPi, 1e-9);
+  m.EndRotation();
+  EXPECT_FALSE(m.Rotate(1));
+  // Never during a drag.
+  ASSERT_TRUE(m.BeginDrag(84, 34));
+  EXPECT_FALSE(m.BeginRotation());
+  EXPECT_FALSE(m.IsRotating());
+}
+
 }  // namespace

@@ -175,6 +175,34 @@ TEST_F(KnobMsaa, EveryValueChangeNameChangeAndFocusIsAnnounced) {
   EXPECT_EQ(Value(), L"5.1 dB");
 }
 
+// A range changed by the program reaches a screen reader as the value's
+// new text; on an inverse knob a key turns the indicator clockwise and the
+// value it reads goes down.
+TEST_F(KnobMsaa, ARangeChangeAndAnInverseKnobReadTheValueAsItStands) {
+  ASSERT_TRUE(knob->SetRange(4, 8));
+  EXPECT_TRUE(HeardFromKnob(EVENT_OBJECT_VALUECHANGE)) << "SetRange";
+  EXPECT_EQ(Value(), L"4.0 dB") << "2.5 brought into 4 to 8";
+  EXPECT_FALSE(knob->SetRange(8, 4));
+  EXPECT_EQ(Value(), L"4.0 dB");
+  knob->ChangeValue(6);
+  knob->SetLineSize(0.5);
+  knob->SetWindowStyleFlag(knob->GetWindowStyleFlag() | KNOB_INVERSE);
+  EXPECT_EQ(Value(), L"6.0 dB");
+  wxUIActionSimulator sim;
+  const wxPoint centre = knob->ClientToScreen(knob->GetCentre());
+  sim.MouseMove(centre.x, centre.y + 30);
+  gui_test::Pump(60);
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
+  heard.clear();
+  sim.Char(WXK_UP);
+  EXPECT_TRUE(HeardFromKnob(EVENT_OBJECT_VALUECHANGE)) << "a key";
+  EXPECT_EQ(Value(), L"5.5 dB");
+  EXPECT_GT(knob->GetAngle(), knob->GetMinAngle() + 0.5 * (knob->GetMaxAngle() -
+                                                           knob->GetMinAngle()))
+      << "5.5 of 4 to 8 stands past the top of an inverse arc";
+}
+
 // The editor of typed values is the system's own edit control: a screen
 // reader finds it as the knob's one child, focused, under the pointer over
 // it, and reads it as text holding the value's text.

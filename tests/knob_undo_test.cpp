@@ -5,10 +5,13 @@
 #include "knob_undo.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/cmdproc.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
@@ -85,6 +88,25 @@ class KnobUndo : public ::testing::Test, protected gui_test::RealInput {
   }
   void Redo() {
     Type('y', wxMOD_CONTROL);
+    Settle();
+  }
+  // Pastes `text` through the focused knob's context menu: the Menu key,
+  // then the menu's P, from the menu's own loop (Escape closes a menu that
+  // P left open).
+  void Paste(const char* text) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+    bool chosen = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      sim.Char('p');
+      sim.Char(WXK_ESCAPE);
+      chosen = true;
+    });
+    timer.StartOnce(400);
+    Type(WXK_MENU);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return chosen; }));
     Settle();
   }
   // The knob stands at `v` with its indicator there too.
@@ -216,6 +238,42 @@ TEST_F(KnobUndo, AKnobDestroyedSinceItsEditLeavesTheRestOfTheHistory) {
   EXPECT_TRUE(At(knob, 50)) << "the destroyed knob's command is passed over";
   Redo();
   EXPECT_TRUE(At(knob, 51));
+}
+
+TEST_F(KnobUndo, EachPasteUndoesAndRedoesAsOneCommand) {
+  knob->EnableContextMenu();
+  wrapping->EnableContextMenu();
+  Paste("72.5");
+  ASSERT_TRUE(At(knob, 72.5));
+  Paste(" 20\n");
+  ASSERT_TRUE(At(knob, 20));
+  // A paste of what holds no number, or of the value as it stands, makes
+  // no command.
+  Paste("1e999");
+  Paste("20");
+  ASSERT_TRUE(At(knob, 20));
+  // On the endless knob, from its last turn's end: the value alone moves.
+  wrapping->SetFocus();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return wrapping->HasFocus(); }));
+  wrapping->SetTurns(2);
+  Paste("35");
+  ASSERT_TRUE(At(wrapping, 35, 2));
+  EXPECT_EQ(history->GetCommands().GetCount(), 3u);
+
+  Undo();
+  EXPECT_TRUE(At(wrapping, 0, 2));
+  Undo();
+  EXPECT_TRUE(At(knob, 72.5));
+  Undo();
+  EXPECT_TRUE(At(knob, 50));
+  EXPECT_FALSE(history->CanUndo());
+  Redo();
+  EXPECT_TRUE(At(knob, 72.5));
+  Redo();
+  EXPECT_TRUE(At(knob, 20));
+  Redo();
+  EXPECT_TRUE(At(wrapping, 35, 2));
+  EXPECT_FALSE(history->CanRedo());
 }
 
 }  // namespace

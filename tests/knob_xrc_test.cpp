@@ -38,6 +38,8 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <step>0.5</step><page>2</page>
       <keyboard>1</keyboard><wheel>1</wheel><fine>1</fine>
       <dragmode>vertical</dragmode><default>1.5</default>
+      <touch>1</touch><modifierreset>1</modifierreset>
+      <contextmenu>1</contextmenu>
     </object>
     <object class="Knob" name="bare">
       <pos>200,0</pos>
@@ -50,6 +52,8 @@ const char kResource[] = R"(<?xml version="1.0"?>
       <dragmode>sideways</dragmode><default>1e999</default>
       <mapping>cubic</mapping><mid>500</mid><interval>-2</interval>
       <format>%d</format><valuetip>yes</valuetip><textentry>2</textentry>
+      <touch>yes</touch><modifierreset>2</modifierreset>
+      <contextmenu>on</contextmenu>
     </object>
     <object class="Knob" name="frequency">
       <pos>400,200</pos>
@@ -170,6 +174,8 @@ TEST_F(KnobXrc, EveryPropertyIsRead) {
   EXPECT_TRUE(knob->IsFineTurningEnabled());
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Vertical);
   EXPECT_EQ(knob->GetDefaultValue(), 1.5);
+  EXPECT_TRUE(knob->IsTouchEnabled());
+  EXPECT_TRUE(knob->IsModifierResetEnabled());
   EXPECT_EQ(knob->GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_NONE);
   // Turned by a key and by a vertical drag.
   wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -182,6 +188,22 @@ TEST_F(KnobXrc, EveryPropertyIsRead) {
   gui_test::SendMouse(knob, wxEVT_LEFT_UP, 55, 30);
   gui_test::DeliverQueued();
   EXPECT_EQ(delivered, 2);
+  // Its context menu is prepared for a right-click (emptied here, so that
+  // it does not show).
+  EXPECT_TRUE(knob->IsContextMenuEnabled());
+  int prepared = 0;
+  frame->Bind(myEVT_KNOB_MENU, [&](KnobEvent& e) {
+    ++prepared;
+    EXPECT_NE(e.GetMenu()->FindItem(knob->GetMenuItemId(Knob::MenuItem::Reset)),
+              nullptr);
+    while (e.GetMenu()->GetMenuItemCount() > 0)
+      e.GetMenu()->Destroy(e.GetMenu()->FindItemByPosition(0));
+  });
+  wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, knob->GetId(),
+                          knob->ClientToScreen(wxPoint(55, 55)));
+  menu.SetEventObject(knob);
+  EXPECT_TRUE(knob->HandleWindowEvent(menu));
+  EXPECT_EQ(prepared, 1);
   EXPECT_TRUE(ErrorsOf("full").empty()) << ErrorsOf("full")[0];
 }
 
@@ -218,6 +240,9 @@ TEST_F(KnobXrc, MissingPropertiesTakeTheTestProgramsDefaults) {
   EXPECT_FALSE(knob->IsFineTurningEnabled());
   EXPECT_EQ(knob->GetDragMode(), Knob::DragMode::Circular);
   EXPECT_FALSE(knob->GetDefaultValue());
+  EXPECT_FALSE(knob->IsTouchEnabled());
+  EXPECT_FALSE(knob->IsModifierResetEnabled());
+  EXPECT_FALSE(knob->IsContextMenuEnabled());
   EXPECT_EQ(knob->GetSize(), wxSize(167, 167));
   EXPECT_TRUE(ErrorsOf("bare").empty()) << "a missing property is no error";
 }
@@ -239,9 +264,11 @@ TEST_F(KnobXrc, MalformedPropertiesAreReportedAndReplaced) {
   EXPECT_EQ(knob->GetValueFormat(), "%g");
   EXPECT_FALSE(knob->IsValueTipEnabled());
   EXPECT_FALSE(knob->IsTextEntryEnabled());
-  for (const char* param : {"value", "min", "max", "radius", "division", "step",
-                            "page", "dragmode", "default", "mapping", "mid",
-                            "interval", "format", "valuetip", "textentry"})
+  EXPECT_FALSE(knob->IsContextMenuEnabled());
+  for (const char* param :
+       {"value", "min", "max", "radius", "division", "step", "page", "dragmode",
+        "default", "mapping", "mid", "interval", "format", "valuetip",
+        "textentry", "touch", "modifierreset", "contextmenu"})
     EXPECT_TRUE(Reported("broken", param)) << param;
   // A logarithmic map over a range from 0: reported, linear kept.
   Knob* linear = XRCCTRL(*panel, "linear-log", Knob);
@@ -371,6 +398,74 @@ TEST(KnobXrcLooks, ArtsOriginsAccentsStylesAndNamesAreRead) {
   frame->Destroy();
   gui_test::Pump(20);
   wxMemoryFSHandler::RemoveFile("knob-xrc-strip.png");
+}
+
+}  // namespace
+
+namespace {
+
+const char kModulations[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="modulations">
+    <object class="Knob" name="lfo">
+      <pos>0,0</pos><modulation bipolar="1">0.25</modulation>
+    </object>
+    <object class="Knob" name="down">
+      <pos>200,0</pos><modulation> -0.5 </modulation>
+    </object>
+    <object class="Knob" name="plain">
+      <pos>400,0</pos>
+    </object>
+    <object class="Knob" name="bad-text">
+      <pos>0,200</pos><modulation>deep</modulation>
+    </object>
+    <object class="Knob" name="bad-far">
+      <pos>200,200</pos><modulation>3</modulation>
+    </object>
+    <object class="Knob" name="bad-switch">
+      <pos>400,200</pos><modulation bipolar="yes">0.2</modulation>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcLooks, ModulationIsReadAndMalformedOnesReported) {
+  RecordingResource resource;
+  wxPanel* panel =
+      ShowPanel(resource, kModulations, "modulations", wxSize(600, 400));
+  ASSERT_NE(panel, nullptr);
+  const auto knob = [&](const char* name) {
+    return dynamic_cast<Knob*>(panel->FindWindow(name));
+  };
+  struct Case {
+    const char* name;
+    bool has;
+    double depth;
+    bool bipolar;
+  };
+  const Case cases[] = {
+      {"lfo", true, 0.25, true},   {"down", true, -0.5, false},
+      {"plain", false, 0, false},  {"bad-text", false, 0, false},
+      {"bad-far", true, 1, false}, {"bad-switch", true, 0.2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Knob* k = knob(c.name);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->HasModulation(), c.has);
+    EXPECT_EQ(k->GetModulationDepth(), c.depth);
+    EXPECT_EQ(k->IsModulationBipolar(), c.bipolar);
+  }
+  // The ring's room: the classic knob grows beyond its plain square.
+  EXPECT_GT(knob("lfo")->GetSize().x, knob("plain")->GetSize().x);
+  std::string all;
+  for (const std::string& e : resource.errors) all += e + "\n";
+  for (const char* expected : {"bad-text modulation:", "bad-far modulation:",
+                               "bad-switch modulation:"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+  for (const std::string& e : resource.errors)
+    EXPECT_TRUE(e.rfind("bad-", 0) == 0) << e;
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
 }
 
 }  // namespace
@@ -762,6 +857,40 @@ TEST(KnobXrcWindow, MalformedLabelsFontsStepsAndMapsAreReported) {
 // Run with GDK_SCALE=2 too (its own CTest entry): "knob@2x.png" beside
 // "knob.png" gives the frames at scale 2, as KnobFilmstripArt::FromFile
 // finds it; a sibling of the wrong size is reported.
+TEST(KnobXrcWindow, TheInverseStyleTurnsTheScaleAround) {
+  static const char xrc[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="inverse">
+    <object class="Knob" name="knob">
+      <style>KNOB_INVERSE|KNOB_MIN_MAX_LABELS</style>
+      <min>0</min><max>10</max><value>2</value>
+    </object>
+    <object class="Knob" name="plain">
+      <pos>200,0</pos><min>0</min><max>10</max><value>2</value>
+    </object>
+  </object>
+</resource>)";
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, xrc, "inverse", wxSize(400, 300));
+  ASSERT_NE(panel, nullptr);
+  for (const std::string& e : resource.errors) ADD_FAILURE() << e;
+  Knob* knob = XRCCTRL(*panel, "knob", Knob);
+  Knob* plain = XRCCTRL(*panel, "plain", Knob);
+  ASSERT_NE(knob, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(knob->GetWindowStyleFlag() & KNOB_INVERSE);
+  EXPECT_TRUE(knob->GetWindowStyleFlag() & KNOB_MIN_MAX_LABELS);
+  EXPECT_FALSE(plain->GetWindowStyleFlag() & KNOB_INVERSE);
+  // 2 of 0..10 stands a fifth of the arc from its end, the plain knob's a
+  // fifth from its start.
+  EXPECT_NEAR(knob->GetAngle() - knob->GetMinAngle(),
+              knob->GetMaxAngle() - plain->GetAngle(), 1e-9);
+  EXPECT_EQ(knob->GetPaint().min_text, "10");
+  EXPECT_EQ(knob->GetPaint().max_text, "0");
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}
+
 TEST(KnobXrcLooks, TheFilmstripFindsItsTwiceSizeSibling) {
   wxFileSystem::AddHandler(new wxMemoryFSHandler);
   const auto strip = [](int side, unsigned char tag) {
@@ -938,3 +1067,78 @@ TEST(KnobXrcFocus, FocusAndTabFollowTheResourcesOrderWhateverTheArt) {
 }
 
 }  // namespace
+
+// Scale numbers from a resource: the list in the C locale, in the format
+// of its attribute or the knob's; a malformed list or format reported.
+const char kScales[] = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxPanel" name="scales">
+    <object class="Knob" name="freq">
+      <pos>0,0</pos><min>20</min><max>20000</max><radius>70</radius>
+      <mapping>log</mapping>
+      <scalelabels>20,100,1000,10000,20000</scalelabels>
+    </object>
+    <object class="Knob" name="hz">
+      <pos>260,0</pos><min>20</min><max>20000</max><format>%.0f Hz</format>
+      <scalelabels format="%.1fk"> 20 , 20000 </scalelabels>
+    </object>
+    <object class="Knob" name="bad-text">
+      <pos>0,260</pos><scalelabels>20,abc</scalelabels>
+    </object>
+    <object class="Knob" name="bad-empty">
+      <pos>200,260</pos><scalelabels></scalelabels>
+    </object>
+    <object class="Knob" name="bad-format">
+      <pos>400,260</pos><format>%.0f dB</format>
+      <scalelabels format="%d">0,100</scalelabels>
+    </object>
+  </object>
+</resource>)";
+
+TEST(KnobXrcScales, ScaleNumbersAreReadAndMalformedOnesReported) {
+  RecordingResource resource;
+  wxPanel* panel = ShowPanel(resource, kScales, "scales", wxSize(700, 560));
+  ASSERT_NE(panel, nullptr);
+  const auto knob = [&](const char* name) {
+    Knob* k = XRCCTRL(*panel, name, Knob);
+    EXPECT_NE(k, nullptr) << name;
+    return k;
+  };
+  const auto texts = [](Knob* k) {
+    std::vector<std::string> t;
+    for (const KnobScaleLabel& l : k->GetPaint().scale_labels)
+      t.push_back(l.text.utf8_string());
+    return t;
+  };
+  Knob* freq = knob("freq");
+  ASSERT_TRUE(freq);
+  EXPECT_EQ(freq->GetScaleLabels(),
+            (std::vector<double>{20, 100, 1000, 10000, 20000}));
+  EXPECT_EQ(texts(freq),
+            (std::vector<std::string>{"20", "100", "1000", "10000", "20000"}));
+  // The best size took them: the knob is larger than its disc's square.
+  EXPECT_GT(freq->GetSize().x, knob_geometry::BestSide(70));
+  Knob* hz = knob("hz");
+  ASSERT_TRUE(hz);
+  EXPECT_EQ(texts(hz), (std::vector<std::string>{"20.0k", "20000.0k"}));
+  for (const char* name : {"bad-text", "bad-empty"}) {
+    Knob* bad = knob(name);
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(bad->GetScaleLabels().empty()) << name;
+  }
+  Knob* format = knob("bad-format");
+  ASSERT_TRUE(format);
+  EXPECT_EQ(texts(format), (std::vector<std::string>{"0 dB", "100 dB"}));
+  const std::vector<std::string> expected = {"bad-text scalelabels",
+                                             "bad-empty scalelabels",
+                                             "bad-format scalelabels"};
+  for (const std::string& e : expected) {
+    bool found = false;
+    for (const std::string& r : resource.errors)
+      found = found || r.rfind(e + ":", 0) == 0;
+    EXPECT_TRUE(found) << e;
+  }
+  EXPECT_EQ(resource.errors.size(), expected.size());
+  panel->GetParent()->Destroy();
+  gui_test::Pump(20);
+}

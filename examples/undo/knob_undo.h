@@ -1,7 +1,8 @@
 // Undo and redo of knob edits with wx's command processor: each edit a
-// user makes (a drag, a key, a notch, a reset, a typed value) becomes one
-// command, built from the values its myEVT_KNOB_BEGIN and myEVT_KNOB_END
-// carry, so the program keeps no copy of any knob's value.
+// user makes (a drag, a key, a notch, a reset, a typed or pasted value,
+// from the keys or the context menu) becomes one command, built from the
+// values its myEVT_KNOB_BEGIN and myEVT_KNOB_END carry, so the program
+// keeps no copy of any knob's value.
 #ifndef KNOB_UNDO_H
 #define KNOB_UNDO_H
 

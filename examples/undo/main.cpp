@@ -1,13 +1,16 @@
 // A channel strip whose knob edits undo and redo: Ctrl+Z takes back the
-// last edit (a whole drag, a key, a notch, a reset or a typed value), and
-// Ctrl+Y makes it again. wx's command processor keeps the history; the
-// commands are built from the values the knobs' edit events carry
+// last edit (a whole drag, a key, a notch, a reset, a typed or a pasted
+// value), and Ctrl+Y makes it again. wx's command processor keeps the history;
+// the commands are built from the values the knobs' edit events carry
 // (knob_undo.h), so the program holds no copy of a knob's value: its
 // labels read the knobs.
 //
 // Every knob takes the keyboard (Tab, arrows, Page Up/Down, Home/End) and
-// the wheel; the gain returns to 0 dB on a double-click, the frequency
-// takes a typed value on Enter, and the tuning knob turns endlessly.
+// the wheel, and has a context menu (right-click, the Menu key or
+// Shift+F10: reset, type a value, copy, paste); the gain returns to 0 dB
+// on a double-click, the frequency and Q take a typed value on Enter, the
+// tuning knob turns endlessly, the mix sweeps 270 degrees and the mode
+// stands on one of four steps.
 #include <knob.h>
 #include <wx/cmdproc.h>
 #include <wx/wx.h>
@@ -48,8 +51,27 @@ class UndoFrame : public wxFrame {
     frequency->SetLabel("Frequency");
     frequency->SetLogarithmic();
     frequency->SetValueFormat("%.0f Hz");
-    frequency->EnableTextEntry();
+    q = new Knob(panel, wxID_ANY, 0.7, 0.1, 10.0, 32, labels);
+    q->SetLabel("Q");
+    q->SetLogarithmic();
+    q->SetValueFormat("%.2f");
+    q->SetDefaultValue(0.7);
+    drive = new Knob(panel, wxID_ANY, 0.0, 0.0, 100.0, 32, labels);
+    drive->SetLabel("Drive");
+    drive->SetValueFormat("%.0f %%");
+    drive->SetDefaultValue(0.0);
+    for (Knob* knob : {frequency, q}) knob->EnableTextEntry();
     constexpr double kPi = 3.141592653589793;
+    mix = new Knob(panel, wxID_ANY, 100.0, 0.0, 100.0, 32, labels);
+    mix->SetLabel("Mix");
+    mix->SetArc(kPi / 4, 7 * kPi / 4);
+    mix->SetValueFormat("%.0f %%");
+    mode = new Knob(panel, wxID_ANY, 0.0, 0.0, 3.0, 32, labels);
+    mode->SetLabel("Mode");
+    mode->SetInterval(1.0);
+    mode->SetScaleDivision(3);
+    mode->SetStep(1.0, 1.0);
+    mode->SetValueFormat("%.0f");
     tuning = new Knob(panel, wxID_ANY, 0.0, 0.0, 100.0, 32,
                       wxBORDER_NONE | KNOB_LABEL);
     tuning->SetLabel("Tuning");
@@ -59,9 +81,10 @@ class UndoFrame : public wxFrame {
     tuning_label = new wxStaticText(panel, wxID_ANY, "");
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    for (Knob* knob : {gain, pan, frequency, tuning}) {
+    for (Knob* knob : {gain, pan, frequency, q, drive, tuning, mix, mode}) {
       knob->EnableKeyboard();
       knob->EnableWheel();
+      knob->EnableContextMenu();
       row->Add(knob, 0, wxALL | wxALIGN_BOTTOM, 8);
     }
     auto* rows = new wxBoxSizer(wxVERTICAL);
@@ -89,7 +112,11 @@ class UndoFrame : public wxFrame {
   Knob* gain;
   Knob* pan;
   Knob* frequency;
+  Knob* q;
+  Knob* drive;
   Knob* tuning;
+  Knob* mix;
+  Knob* mode;
   wxStaticText* tuning_label;
 };
 
