@@ -37,9 +37,9 @@ double AngleOf(double value, double lo, double hi, bool inverse) {
              (knob_geometry::kMaxAngle - knob_geometry::kMinAngle);
 }
 
-// Saves `image` for a person to look at when KNOB_SHOT_DIR names a folder.
+// Saves `image` for a person to look at when KNOB_SHOTS names a folder.
 void Keep(const wxImage& image, const std::string& name) {
-  if (const char* dir = std::getenv("KNOB_SHOT_DIR"))
+  if (const char* dir = std::getenv("KNOB_SHOTS"))
     image.SaveFile(std::string(dir) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
 }
 
