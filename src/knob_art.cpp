@@ -834,7 +834,8 @@ std::vector<wxPoint> GridBand(const wxPoint& centre, double outer, double inner,
 
 KnobArcArt::KnobArcArt()
     : tracks(std::make_shared<TrackCache>()),
-      pointers(std::make_shared<knob_cairo::LineMasks>()) {}
+      pointers(std::make_shared<knob_cairo::LineMasks>()),
+      bands(std::make_shared<knob_cairo::PolygonMasks>()) {}
 
 std::size_t KnobArcArt::GetTrackCount() const { return tracks->entries.size(); }
 
@@ -1229,8 +1230,14 @@ void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(colour));
   const int cap = std::max(1, RingWidth(paint) / 2);
+  // A band drawn before comes from its mask, whole, as the clip allows.
+  band.assign(outer.begin(), outer.end());
+  band.insert(band.end(), inner.rbegin(), inner.rend());
+  const bool kept =
+      bands->FillPolygon(dc, static_cast<int>(band.size()), band.data());
   if (clip.IsEmpty()) {
-    fill(0, count - 1);
+    if (!kept)
+      knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
     for (const wxPoint& p : moving.caps) dc.DrawCircle(p.x, p.y, cap);
     return;
   }
@@ -1245,7 +1252,7 @@ void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
         std::max({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
     return right + 2 >= clip.x && left - 2 <= clip.GetRight();
   };
-  for (std::size_t i = 0; i + 1 < count;) {
+  for (std::size_t i = 0; !kept && i + 1 < count;) {
     if (!meets(i)) {
       ++i;
       continue;

@@ -95,33 +95,66 @@ class Lines {
 }  // namespace
 #endif
 
-void FillPolygon(wxDC& dc, int n, const wxPoint* points) {
 #ifdef __WXGTK3__
+namespace {
+
+// The toolkit's path of a polygon: the points, back to the first unless the
+// last is it, and closed.
+void PolygonPath(cairo_t* cr, int n, const wxPoint* points) {
+  cairo_new_path(cr);
+  if (PlainMatrix(cr)) {
+    Lines lines(n + 1);
+    lines.MoveTo(points[0]);
+    for (int i = 1; i < n; ++i) lines.LineTo(points[i]);
+    if (points[n - 1] != points[0]) lines.LineTo(points[0]);
+    const std::vector<wxPoint>& kept = lines.Points();
+    cairo_move_to(cr, kept[0].x, kept[0].y);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+      cairo_line_to(cr, kept[i].x, kept[i].y);
+  } else {
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    if (points[n - 1] != points[0]) cairo_line_to(cr, points[0].x, points[0].y);
+  }
+  cairo_close_path(cr);
+}
+
+// The DC's cairo context when its brush and pen are those of a fill that
+// FillPolygon covers.
+cairo_t* FillCairo(wxDC& dc, int n) {
   cairo_t* cr = CairoOf(dc);
   const wxBrush& brush = dc.GetBrush();
   const wxPen& pen = dc.GetPen();
-  if (cr && n >= 3 && brush.IsOk() && brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
-      (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)) {
-    // The toolkit's path: the points, back to the first unless the last is
-    // it, and closed; with no pen there is no half-pixel offset.
-    cairo_new_path(cr);
-    if (PlainMatrix(cr)) {
-      Lines lines(n + 1);
-      lines.MoveTo(points[0]);
-      for (int i = 1; i < n; ++i) lines.LineTo(points[i]);
-      if (points[n - 1] != points[0]) lines.LineTo(points[0]);
-      const std::vector<wxPoint>& kept = lines.Points();
-      cairo_move_to(cr, kept[0].x, kept[0].y);
-      for (std::size_t i = 1; i < kept.size(); ++i)
-        cairo_line_to(cr, kept[i].x, kept[i].y);
-    } else {
-      cairo_move_to(cr, points[0].x, points[0].y);
-      for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
-      if (points[n - 1] != points[0])
-        cairo_line_to(cr, points[0].x, points[0].y);
-    }
-    cairo_close_path(cr);
-    SetSource(cr, brush.GetColour());
+  return cr && n >= 3 && brush.IsOk() &&
+                 brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
+                 (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)
+             ? cr
+             : nullptr;
+}
+
+// Whether the context moves user space to the device by whole device
+// pixels only, with no scale but the surface's own whole-number one (set in
+// `scale`): a mask drawn once then lands on the same pixels' grid.
+bool WholePixelMoves(cairo_t* cr, double* scale) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+  *scale = sx;
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
+         m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0) && sx == sy &&
+         sx >= 1 && sx == std::floor(sx);
+}
+
+}  // namespace
+#endif
+
+void FillPolygon(wxDC& dc, int n, const wxPoint* points) {
+#ifdef __WXGTK3__
+  if (cairo_t* cr = FillCairo(dc, n)) {
+    // With no pen there is no half-pixel offset.
+    PolygonPath(cr, n, points);
+    SetSource(cr, dc.GetBrush().GetColour());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
     AddToBox(dc, n, points);
@@ -229,16 +262,9 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
     knob_cairo::StrokeLine(dc, from, to);
     return;
   }
-  // Moved by whole device pixels only: no scale but the surface's own,
-  // whole-number one.
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
   cairo_surface_t* target = cairo_get_target(cr);
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(target, &sx, &sy);
-  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
-      m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0) || sx != sy ||
-      sx < 1 || sx != std::floor(sx) || std::abs(to.x - from.x) > kMaskReach ||
+  double sx = 1;
+  if (!WholePixelMoves(cr, &sx) || std::abs(to.x - from.x) > kMaskReach ||
       std::abs(to.y - from.y) > kMaskReach) {
     knob_cairo::StrokeLine(dc, from, to);
     return;
@@ -308,6 +334,140 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
   dc.CalcBoundingBox(to.x, to.y);
 #else
   knob_cairo::StrokeLine(dc, from, to);
+#endif
+}
+
+struct PolygonMasks::Entry {
+  // The points from their box's corner, and a hash of them.
+  std::vector<wxPoint> shape;
+  std::size_t hash = 0;
+  double scale = 1;
+  int antialias = 0;
+  double tolerance = 0;
+  int type = 0;
+  long pixels = 0;
+#ifdef __WXGTK3__
+  std::shared_ptr<cairo_surface_t> mask;
+#endif
+  unsigned long used = 0;
+};
+
+// The shapes met once that are remembered, and the largest side of a kept
+// mask in logical pixels (a larger polygon is filled).
+constexpr std::size_t kSeen = 512;
+constexpr int kPolygonReach = 1024;
+
+PolygonMasks::PolygonMasks() = default;
+PolygonMasks::~PolygonMasks() = default;
+std::size_t PolygonMasks::GetCount() const { return entries.size(); }
+
+bool PolygonMasks::FillPolygon(wxDC& dc, int n, const wxPoint* points) {
+#ifdef __WXGTK3__
+  cairo_t* cr = FillCairo(dc, n);
+  double scale = 1;
+  if (!cr || !WholePixelMoves(cr, &scale)) return false;
+  int x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, points[i].x);
+    x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y);
+    y1 = std::max(y1, points[i].y);
+  }
+  if (x1 - x0 > kPolygonReach || y1 - y0 > kPolygonReach) return false;
+  // The fill covers pixels within the points' box; one more all round.
+  constexpr int margin = 1;
+  const wxPoint corner(x0 - margin, y0 - margin);
+  std::size_t hash = 14695981039346656037ull;
+  for (int i = 0; i < n; ++i) {
+    hash =
+        (hash ^ static_cast<std::size_t>(points[i].x - x0)) * 1099511628211ull;
+    hash =
+        (hash ^ static_cast<std::size_t>(points[i].y - y0)) * 1099511628211ull;
+  }
+  cairo_surface_t* target = cairo_get_target(cr);
+  const int antialias = cairo_get_antialias(cr);
+  const double tolerance = cairo_get_tolerance(cr);
+  const int type = cairo_surface_get_type(target);
+  const auto same_shape = [&](const Entry& e) {
+    if (e.hash != hash || e.scale != scale || e.antialias != antialias ||
+        e.tolerance != tolerance || e.type != type ||
+        e.shape.size() != static_cast<std::size_t>(n))
+      return false;
+    for (int i = 0; i < n; ++i)
+      if (e.shape[i].x != points[i].x - x0 || e.shape[i].y != points[i].y - y0)
+        return false;
+    return true;
+  };
+  ++clock;
+  Entry* entry = nullptr;
+  for (Entry& e : entries)
+    if (same_shape(e)) {
+      entry = &e;
+      break;
+    }
+  if (!entry) {
+    // The first time a shape comes it is only remembered.
+    if (std::find(seen.begin(), seen.end(), hash) == seen.end()) {
+      if (seen.size() < kSeen) {
+        seen.push_back(hash);
+      } else {
+        seen[next_seen] = hash;
+        next_seen = (next_seen + 1) % kSeen;
+      }
+      return false;
+    }
+    // The fill, as FillPolygon makes it, into a mask of the points' box.
+    Entry key;
+    key.hash = hash;
+    key.scale = scale;
+    key.antialias = antialias;
+    key.tolerance = tolerance;
+    key.type = type;
+    const int w = x1 - x0 + 2 * margin, h = y1 - y0 + 2 * margin;
+    key.pixels = static_cast<long>(std::lround(w * scale * h * scale));
+    if (key.pixels > kKeptPixels / 8) return false;
+    cairo_surface_t* mask =
+        cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, w, h);
+    cairo_t* mcr = cairo_create(mask);
+    cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(antialias));
+    cairo_set_tolerance(mcr, tolerance);
+    cairo_translate(mcr, -corner.x, -corner.y);
+    PolygonPath(mcr, n, points);
+    cairo_set_source_rgba(mcr, 0, 0, 0, 1);
+    cairo_set_fill_rule(mcr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(mcr);
+    cairo_destroy(mcr);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(mask);
+      return false;
+    }
+    key.mask.reset(mask, cairo_surface_destroy);
+    key.shape.reserve(n);
+    for (int i = 0; i < n; ++i)
+      key.shape.emplace_back(points[i].x - x0, points[i].y - y0);
+    while (!entries.empty() &&
+           (entries.size() >= kKept || pixels + key.pixels > kKeptPixels)) {
+      const auto oldest = std::min_element(
+          entries.begin(), entries.end(),
+          [](const Entry& a, const Entry& b) { return a.used < b.used; });
+      pixels -= oldest->pixels;
+      entries.erase(oldest);
+    }
+    pixels += key.pixels;
+    entries.push_back(std::move(key));
+    entry = &entries.back();
+  }
+  entry->used = clock;
+  cairo_new_path(cr);
+  SetSource(cr, dc.GetBrush().GetColour());
+  cairo_mask_surface(cr, entry->mask.get(), corner.x, corner.y);
+  AddToBox(dc, n, points);
+  return true;
+#else
+  (void)dc;
+  (void)n;
+  (void)points;
+  return false;
 #endif
 }
 

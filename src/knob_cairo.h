@@ -45,6 +45,38 @@ class LineMasks {
   unsigned long clock = 0;
 };
 
+// Polygons kept as masks of what their fill covers, one for each shape (its
+// points from their box's corner) and kind of surface: a polygon filled
+// again, moved by whole device pixels, costs one composite of the brush's
+// colour through its mask instead of a fill, and covers the same pixels by
+// the same amounts. A shape is kept the second time it comes, so that shapes
+// met once (a drag through new values) cost no mask; the least recently
+// drawn beyond kKept, or beyond kKeptPixels device pixels in all, are
+// dropped.
+class PolygonMasks {
+ public:
+  PolygonMasks();
+  ~PolygonMasks();
+  PolygonMasks(const PolygonMasks&) = delete;
+  PolygonMasks& operator=(const PolygonMasks&) = delete;
+  // FillPolygon through a kept mask, where the DC draws with cairo at a
+  // whole-number scale and the shape has come before. Otherwise it draws
+  // nothing and returns false, and the caller fills as it would.
+  bool FillPolygon(wxDC& dc, int n, const wxPoint* points);
+  std::size_t GetCount() const;
+  static constexpr std::size_t kKept = 256;
+  static constexpr long kKeptPixels = 4L << 20;
+
+ private:
+  struct Entry;
+  std::vector<Entry> entries;
+  // The hashes of the last shapes met once.
+  std::vector<std::size_t> seen;
+  std::size_t next_seen = 0;
+  unsigned long clock = 0;
+  long pixels = 0;
+};
+
 }  // namespace knob_cairo
 
 #endif  // KNOB_CAIRO_H

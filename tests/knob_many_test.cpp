@@ -315,7 +315,8 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
         change(knob);
         Settle();
         int step = 0;
-        for (double v : {23.0, 61.5, 97.0}) {
+        // The last one comes again: its band from the mask kept for it.
+        for (double v : {23.0, 61.5, 97.0, 61.5}) {
           knob->ChangeValue(v);
           Settle();
           const wxRect box = gui_test::LastUpdateBox(knob);
@@ -341,7 +342,7 @@ class Shapes : public wxWindow {
  public:
   enum Way { kOwn, kDirect, kMasks };
   Shapes(wxWindow* parent, int x, Way way)
-      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 90),
+      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 185),
                  wxBORDER_NONE),
         way(way) {
     SetBackgroundColour(*wxWHITE);
@@ -366,10 +367,17 @@ class Shapes : public wxWindow {
     for (const auto& p : polygons) {
       dc.SetBrush(wxBrush(wxColour(200 - shade, 40 + shade, 90)));
       shade += 30;
-      if (way != kOwn)
-        knob_cairo::FillPolygon(dc, static_cast<int>(p.size()), p.data());
-      else
-        dc.DrawPolygon(static_cast<int>(p.size()), p.data());
+      // Each twice, the second time lower down and a pixel across: through
+      // its mask, made at its second coming, when kept.
+      for (const wxPoint& by : {wxPoint(0, 0), wxPoint(1, 92)}) {
+        std::vector<wxPoint> moved = p;
+        for (wxPoint& point : moved) point += by;
+        const int n = static_cast<int>(moved.size());
+        if (way == kOwn)
+          dc.DrawPolygon(n, moved.data());
+        else if (way == kDirect || !bands.FillPolygon(dc, n, moved.data()))
+          knob_cairo::FillPolygon(dc, n, moved.data());
+      }
     }
     // Lines of even and odd widths, with each cap, each drawn twice, the
     // second time elsewhere (from its mask, when kept).
@@ -395,6 +403,9 @@ class Shapes : public wxWindow {
   }
   Way way;
   knob_cairo::LineMasks masks;
+
+ public:
+  knob_cairo::PolygonMasks bands;
 };
 
 TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
@@ -404,7 +415,8 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
   auto* direct = new Shapes(panel, 200, Shapes::kDirect);
   auto* masks = new Shapes(panel, 400, Shapes::kMasks);
   gui_test::Pump(200);
-  // Twice: the second paint draws every line from its kept mask.
+  // Twice: the second paint draws every line and polygon from its kept
+  // mask.
   for (int paint = 0; paint < 2; ++paint) {
     SCOPED_TRACE(paint);
     for (Shapes* s : {own, direct, masks}) {
@@ -416,6 +428,8 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
     EXPECT_EQ(Differences(a, Pixels(direct)), 0);
     EXPECT_EQ(Differences(a, Pixels(masks)), 0);
   }
+  // One mask for each polygon's shape.
+  EXPECT_EQ(masks->bands.GetCount(), 5u);
   const wxImage a = Pixels(own);
   // And they drew something: the shapes' colours are there.
   int painted = 0;
