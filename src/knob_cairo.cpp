@@ -338,13 +338,16 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
 }
 
 struct PolygonMasks::Entry {
-  // The points from their box's corner, and a hash of them.
-  std::vector<wxPoint> shape;
+  // What names the shape, and a hash of it.
+  std::vector<long long> key;
   std::size_t hash = 0;
   double scale = 1;
   int antialias = 0;
   double tolerance = 0;
   int type = 0;
+  // Where the mask's corner and the points' box stand from the shape's
+  // origin.
+  wxPoint corner, from, to;
   long pixels = 0;
 #ifdef __WXGTK3__
   std::shared_ptr<cairo_surface_t> mask;
@@ -362,46 +365,42 @@ PolygonMasks::~PolygonMasks() = default;
 std::size_t PolygonMasks::GetCount() const { return entries.size(); }
 
 bool PolygonMasks::FillPolygon(wxDC& dc, int n, const wxPoint* points) {
+  if (n < 3) return false;
+  // The shape is its points from their box's corner.
+  wxPoint origin = points[0];
+  for (int i = 1; i < n; ++i) {
+    origin.x = std::min(origin.x, points[i].x);
+    origin.y = std::min(origin.y, points[i].y);
+  }
+  std::vector<long long> key;
+  key.reserve(2 * n);
+  for (int i = 0; i < n; ++i) {
+    key.push_back(points[i].x - origin.x);
+    key.push_back(points[i].y - origin.y);
+  }
+  return FillShape(dc, key, origin,
+                   [&] { return std::vector<wxPoint>(points, points + n); });
+}
+
+bool PolygonMasks::FillShape(
+    wxDC& dc, const std::vector<long long>& key, const wxPoint& origin,
+    const std::function<std::vector<wxPoint>()>& points) {
 #ifdef __WXGTK3__
-  cairo_t* cr = FillCairo(dc, n);
+  cairo_t* cr = FillCairo(dc, 3);
   double scale = 1;
   if (!cr || !WholePixelMoves(cr, &scale)) return false;
-  int x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-  for (int i = 1; i < n; ++i) {
-    x0 = std::min(x0, points[i].x);
-    x1 = std::max(x1, points[i].x);
-    y0 = std::min(y0, points[i].y);
-    y1 = std::max(y1, points[i].y);
-  }
-  if (x1 - x0 > kPolygonReach || y1 - y0 > kPolygonReach) return false;
-  // The fill covers pixels within the points' box; one more all round.
-  constexpr int margin = 1;
-  const wxPoint corner(x0 - margin, y0 - margin);
   std::size_t hash = 14695981039346656037ull;
-  for (int i = 0; i < n; ++i) {
-    hash =
-        (hash ^ static_cast<std::size_t>(points[i].x - x0)) * 1099511628211ull;
-    hash =
-        (hash ^ static_cast<std::size_t>(points[i].y - y0)) * 1099511628211ull;
-  }
+  for (long long k : key)
+    hash = (hash ^ static_cast<std::size_t>(k)) * 1099511628211ull;
   cairo_surface_t* target = cairo_get_target(cr);
   const int antialias = cairo_get_antialias(cr);
   const double tolerance = cairo_get_tolerance(cr);
   const int type = cairo_surface_get_type(target);
-  const auto same_shape = [&](const Entry& e) {
-    if (e.hash != hash || e.scale != scale || e.antialias != antialias ||
-        e.tolerance != tolerance || e.type != type ||
-        e.shape.size() != static_cast<std::size_t>(n))
-      return false;
-    for (int i = 0; i < n; ++i)
-      if (e.shape[i].x != points[i].x - x0 || e.shape[i].y != points[i].y - y0)
-        return false;
-    return true;
-  };
   ++clock;
   Entry* entry = nullptr;
   for (Entry& e : entries)
-    if (same_shape(e)) {
+    if (e.hash == hash && e.scale == scale && e.antialias == antialias &&
+        e.tolerance == tolerance && e.type == type && e.key == key) {
       entry = &e;
       break;
     }
@@ -416,23 +415,33 @@ bool PolygonMasks::FillPolygon(wxDC& dc, int n, const wxPoint* points) {
       }
       return false;
     }
-    // The fill, as FillPolygon makes it, into a mask of the points' box.
-    Entry key;
-    key.hash = hash;
-    key.scale = scale;
-    key.antialias = antialias;
-    key.tolerance = tolerance;
-    key.type = type;
+    const std::vector<wxPoint> shape = points();
+    const int n = static_cast<int>(shape.size());
+    if (n < 3) return false;
+    int x0 = shape[0].x, y0 = shape[0].y, x1 = x0, y1 = y0;
+    for (const wxPoint& p : shape) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    // The fill covers pixels within the points' box; one more all round.
+    constexpr int margin = 1;
     const int w = x1 - x0 + 2 * margin, h = y1 - y0 + 2 * margin;
-    key.pixels = static_cast<long>(std::lround(w * scale * h * scale));
-    if (key.pixels > kKeptPixels / 8) return false;
+    Entry made;
+    made.pixels = static_cast<long>(std::lround(w * scale * h * scale));
+    if (x1 - x0 > kPolygonReach || y1 - y0 > kPolygonReach ||
+        made.pixels > kKeptPixels / 8)
+      return false;
+    // The fill, as FillPolygon makes it, into a mask of the points' box.
+    const wxPoint corner(x0 - margin, y0 - margin);
     cairo_surface_t* mask =
         cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, w, h);
     cairo_t* mcr = cairo_create(mask);
     cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(antialias));
     cairo_set_tolerance(mcr, tolerance);
     cairo_translate(mcr, -corner.x, -corner.y);
-    PolygonPath(mcr, n, points);
+    PolygonPath(mcr, n, shape.data());
     cairo_set_source_rgba(mcr, 0, 0, 0, 1);
     cairo_set_fill_rule(mcr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(mcr);
@@ -441,31 +450,41 @@ bool PolygonMasks::FillPolygon(wxDC& dc, int n, const wxPoint* points) {
       cairo_surface_destroy(mask);
       return false;
     }
-    key.mask.reset(mask, cairo_surface_destroy);
-    key.shape.reserve(n);
-    for (int i = 0; i < n; ++i)
-      key.shape.emplace_back(points[i].x - x0, points[i].y - y0);
+    made.mask.reset(mask, cairo_surface_destroy);
+    made.key = key;
+    made.hash = hash;
+    made.scale = scale;
+    made.antialias = antialias;
+    made.tolerance = tolerance;
+    made.type = type;
+    made.corner = corner - origin;
+    made.from = wxPoint(x0, y0) - origin;
+    made.to = wxPoint(x1, y1) - origin;
     while (!entries.empty() &&
-           (entries.size() >= kKept || pixels + key.pixels > kKeptPixels)) {
+           (entries.size() >= kKept || pixels + made.pixels > kKeptPixels)) {
       const auto oldest = std::min_element(
           entries.begin(), entries.end(),
           [](const Entry& a, const Entry& b) { return a.used < b.used; });
       pixels -= oldest->pixels;
       entries.erase(oldest);
     }
-    pixels += key.pixels;
-    entries.push_back(std::move(key));
+    pixels += made.pixels;
+    entries.push_back(std::move(made));
     entry = &entries.back();
   }
   entry->used = clock;
+  const wxPoint at = origin + entry->corner;
   cairo_new_path(cr);
   SetSource(cr, dc.GetBrush().GetColour());
-  cairo_mask_surface(cr, entry->mask.get(), corner.x, corner.y);
-  AddToBox(dc, n, points);
+  cairo_mask_surface(cr, entry->mask.get(), at.x, at.y);
+  // The DC's own bookkeeping of what was drawn: the points' box.
+  dc.CalcBoundingBox(origin.x + entry->from.x, origin.y + entry->from.y);
+  dc.CalcBoundingBox(origin.x + entry->to.x, origin.y + entry->to.y);
   return true;
 #else
   (void)dc;
-  (void)n;
+  (void)key;
+  (void)origin;
   (void)points;
   return false;
 #endif

@@ -10,6 +10,7 @@
 #include <wx/gdicmn.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class wxDC;
@@ -63,6 +64,12 @@ class PolygonMasks {
   // whole-number scale and the shape has come before. Otherwise it draws
   // nothing and returns false, and the caller fills as it would.
   bool FillPolygon(wxDC& dc, int n, const wxPoint* points);
+  // The same for a shape that the caller names by `key` (equal keys name
+  // equal shapes, moved by `origin`), whose points are asked for only when
+  // its mask is made: a caller that knows its shapes spares building them.
+  bool FillShape(wxDC& dc, const std::vector<long long>& key,
+                 const wxPoint& origin,
+                 const std::function<std::vector<wxPoint>()>& points);
   std::size_t GetCount() const;
   static constexpr std::size_t kKept = 256;
   static constexpr long kKeptPixels = 4L << 20;
