@@ -368,6 +368,8 @@ struct KnobClassicArt::Kept {
   cairo_content_t content = CAIRO_CONTENT_COLOR;
   double device_scale = 1;
 #endif
+  // The dot, kept as masks of its fill and its outline.
+  knob_cairo::EllipseMasks dots;
 };
 
 void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
@@ -593,7 +595,11 @@ bool KnobClassicArt::DrawKept(wxDC& dc, const KnobPaint& paint, bool dark) {
       cairo_restore(cr);
       const knob_geometry::Box dot = knob_geometry::IndicatorBox(
           paint.centre.x, paint.centre.y, paint.radius, paint.angle);
-      DrawCircleIn(dc, dot.x, dot.y, dot.width);
+      // From its masks where DrawCircleIn would draw it whole.
+      const knob_geometry::Box all = LogicalArea(dc);
+      if (dot.width / 2 > 4LL * std::max(all.width, all.height) ||
+          !k.dots.DrawEllipse(dc, dot.x, dot.y, dot.width, dot.width))
+        DrawCircleIn(dc, dot.x, dot.y, dot.width);
       return true;
     }
     // The look changed without a whole repaint: drawn as a whole repaint

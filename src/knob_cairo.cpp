@@ -3,6 +3,7 @@
 #include "knob_cairo.h"
 
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
 #ifdef __WXGTK3__
@@ -486,6 +487,117 @@ bool PolygonMasks::FillShape(
   (void)key;
   (void)origin;
   (void)points;
+  return false;
+#endif
+}
+
+struct EllipseMasks::Entry {
+  int width = 0, height = 0, pen = 0;
+  wxPenJoin join = wxJOIN_ROUND;
+  double scale = 1, content_scale = 1;
+  int antialias = 0;
+  double tolerance = 0;
+  int type = 0;
+#ifdef __WXGTK3__
+  std::shared_ptr<cairo_surface_t> fill, stroke;
+#endif
+  unsigned long used = 0;
+};
+
+// The largest ellipse kept, either way, in logical pixels.
+constexpr int kEllipseReach = 256;
+
+EllipseMasks::EllipseMasks() = default;
+EllipseMasks::~EllipseMasks() = default;
+std::size_t EllipseMasks::GetCount() const { return entries.size(); }
+
+bool EllipseMasks::DrawEllipse(wxDC& dc, int x, int y, int width, int height) {
+#ifdef __WXGTK3__
+  cairo_t* cr = CairoOf(dc);
+  double scale = 1;
+  const wxPen& pen = dc.GetPen();
+  const wxBrush& brush = dc.GetBrush();
+  if (!cr || !WholePixelMoves(cr, &scale) || !pen.IsOk() ||
+      pen.GetStyle() != wxPENSTYLE_SOLID || pen.GetWidth() < 1 ||
+      !brush.IsOk() || brush.GetStyle() != wxBRUSHSTYLE_SOLID || width < 1 ||
+      height < 1 || width > kEllipseReach || height > kEllipseReach)
+    return false;
+  Entry key;
+  key.width = width;
+  key.height = height;
+  key.pen = pen.GetWidth();
+  key.join = pen.GetJoin();
+  key.scale = scale;
+  key.content_scale = dc.GetContentScaleFactor();
+  key.antialias = cairo_get_antialias(cr);
+  key.tolerance = cairo_get_tolerance(cr);
+  cairo_surface_t* target = cairo_get_target(cr);
+  key.type = cairo_surface_get_type(target);
+  // Room for the pen's half width and the antialiased edge all round.
+  const int margin = key.pen + 2;
+  ++clock;
+  Entry* entry = nullptr;
+  for (Entry& e : entries)
+    if (e.width == key.width && e.height == key.height && e.pen == key.pen &&
+        e.join == key.join && e.scale == key.scale &&
+        e.content_scale == key.content_scale && e.antialias == key.antialias &&
+        e.tolerance == key.tolerance && e.type == key.type) {
+      entry = &e;
+      break;
+    }
+  if (!entry) {
+    // Each mask drawn by the toolkit's own call, as the DC draws: the fill
+    // with the pen there but invisible (the pen decides the half-pixel
+    // offset of both), the stroke with no brush.
+    const auto draw = [&](const wxPen& p, const wxBrush& b) {
+      cairo_surface_t* mask = cairo_surface_create_similar(
+          target, CAIRO_CONTENT_ALPHA, width + 2 * margin, height + 2 * margin);
+      cairo_t* mcr = cairo_create(mask);
+      cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(key.antialias));
+      cairo_set_tolerance(mcr, key.tolerance);
+      {
+        wxGCDC mdc(wxGraphicsContext::CreateFromNative(mcr));
+        mdc.GetGraphicsContext()->SetContentScaleFactor(key.content_scale);
+        mdc.SetPen(p);
+        mdc.SetBrush(b);
+        mdc.DrawEllipse(margin, margin, width, height);
+      }
+      cairo_destroy(mcr);
+      if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return std::shared_ptr<cairo_surface_t>();
+      }
+      return std::shared_ptr<cairo_surface_t>(mask, cairo_surface_destroy);
+    };
+    wxPen unseen(pen);
+    unseen.SetColour(wxColour(0, 0, 0, wxALPHA_TRANSPARENT));
+    wxPen black(pen);
+    black.SetColour(*wxBLACK);
+    key.fill = draw(unseen, *wxBLACK_BRUSH);
+    key.stroke = draw(black, *wxTRANSPARENT_BRUSH);
+    if (!key.fill || !key.stroke) return false;
+    if (entries.size() >= kKept)
+      entries.erase(std::min_element(
+          entries.begin(), entries.end(),
+          [](const Entry& a, const Entry& b) { return a.used < b.used; }));
+    entries.push_back(key);
+    entry = &entries.back();
+  }
+  entry->used = clock;
+  cairo_new_path(cr);
+  SetSource(cr, brush.GetColour());
+  cairo_mask_surface(cr, entry->fill.get(), x - margin, y - margin);
+  SetSource(cr, pen.GetColour());
+  cairo_mask_surface(cr, entry->stroke.get(), x - margin, y - margin);
+  dc.CalcBoundingBox(x, y);
+  dc.CalcBoundingBox(x + width, y + height);
+  return true;
+#else
+  (void)dc;
+  (void)x;
+  (void)y;
+  (void)width;
+  (void)height;
   return false;
 #endif
 }

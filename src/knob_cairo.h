@@ -84,6 +84,31 @@ class PolygonMasks {
   long pixels = 0;
 };
 
+// An ellipse as the DC draws it (its brush's fill, then its pen's stroke)
+// kept as two masks of what each covers, drawn by the toolkit's own call
+// once, for each size, pen and kind of surface: drawn again, moved by whole
+// device pixels, it costs two composites of the colours through the masks
+// instead of a path filled and stroked, and covers the same pixels by the
+// same amounts.
+class EllipseMasks {
+ public:
+  EllipseMasks();
+  ~EllipseMasks();
+  EllipseMasks(const EllipseMasks&) = delete;
+  EllipseMasks& operator=(const EllipseMasks&) = delete;
+  // dc.DrawEllipse(x, y, width, height) through kept masks, where the DC
+  // draws with cairo at a whole-number scale with a solid pen and brush.
+  // Otherwise it draws nothing and returns false.
+  bool DrawEllipse(wxDC& dc, int x, int y, int width, int height);
+  std::size_t GetCount() const;
+  static constexpr std::size_t kKept = 16;
+
+ private:
+  struct Entry;
+  std::vector<Entry> entries;
+  unsigned long clock = 0;
+};
+
 }  // namespace knob_cairo
 
 #endif  // KNOB_CAIRO_H

@@ -342,7 +342,7 @@ class Shapes : public wxWindow {
  public:
   enum Way { kOwn, kDirect, kMasks };
   Shapes(wxWindow* parent, int x, Way way)
-      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 185),
+      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(190, 185),
                  wxBORDER_NONE),
         way(way) {
     SetBackgroundColour(*wxWHITE);
@@ -400,17 +400,33 @@ class Shapes : public wxWindow {
         y -= 3;
       }
     }
+    // Ellipses of even and odd sizes with pens of each parity, as the
+    // classic art's dot, each twice (through its masks, when kept).
+    int top = 4;
+    for (int size : {12, 7, 13, 20}) {
+      for (int width : {1, 2, 3}) {
+        dc.SetPen(wxPen(wxColour(10, 20 * width, 40 + 10 * size), width));
+        dc.SetBrush(wxBrush(wxColour(250 - 5 * size, 200, 30 * width)));
+        for (const wxPoint& at : {wxPoint(124, top), wxPoint(157, top + 1)}) {
+          if (way != kMasks || !dots.DrawEllipse(dc, at.x, at.y, size, size))
+            dc.DrawEllipse(at.x, at.y, size, size);
+        }
+        top += size / 3 + 4;
+      }
+    }
   }
   Way way;
   knob_cairo::LineMasks masks;
 
  public:
   knob_cairo::PolygonMasks bands;
+  knob_cairo::EllipseMasks dots;
 };
 
 TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
   // The arc art fills its band and strokes its pointer through cairo
-  // itself, in the toolkit's stead: the same pixels as the DC's calls.
+  // itself, in the toolkit's stead, and the classic art's dot comes from
+  // masks: the same pixels as the DC's calls.
   auto* own = new Shapes(panel, 0, Shapes::kOwn);
   auto* direct = new Shapes(panel, 200, Shapes::kDirect);
   auto* masks = new Shapes(panel, 400, Shapes::kMasks);
@@ -428,8 +444,9 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
     EXPECT_EQ(Differences(a, Pixels(direct)), 0);
     EXPECT_EQ(Differences(a, Pixels(masks)), 0);
   }
-  // One mask for each polygon's shape.
+  // One mask for each polygon's shape, two for each ellipse's.
   EXPECT_EQ(masks->bands.GetCount(), 5u);
+  EXPECT_EQ(masks->dots.GetCount(), 12u);
   const wxImage a = Pixels(own);
   // And they drew something: the shapes' colours are there.
   int painted = 0;
