@@ -1236,36 +1236,42 @@ void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
     band.assign(outer.begin() + first, outer.begin() + last + 1);
     band.insert(band.end(), inner.rend() - last - 1, inner.rend() - first);
   };
-  // A band drawn before comes from its mask, whole, as the clip allows. On
-  // one grid its ends' corners and its range of the grid name it.
-  const wxPoint c = paint.centre;
-  const int r = paint.radius;
-  const auto bits = [](double d) {
-    long long b = 0;
-    static_assert(sizeof b == sizeof d, "a double in a key's number");
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-  };
-  const std::vector<long long> key = {
-      moving.start_outer.x - c.x,
-      moving.start_outer.y - c.y,
-      moving.start_inner.x - c.x,
-      moving.start_inner.y - c.y,
-      moving.end_outer.x - c.x,
-      moving.end_outer.y - c.y,
-      moving.end_inner.x - c.x,
-      moving.end_inner.y - c.y,
-      moving.first,
-      moving.last,
-      bits(paint.min_angle),
-      bits(BandStep(r, paint.max_angle - paint.min_angle)),
-      r,
-      std::max(0, r - RingWidth(paint))};
-  const bool kept = bands->FillShape(dc, key, c, [&] {
-    corners();
-    over(0, outer.size() - 1);
-    return band;
-  });
+  // A repaint of part of the ring takes a band drawn before from its mask,
+  // as the clip allows; on one grid its ends' corners and its range of the
+  // grid name it. A whole repaint fills it: where cairo draws in the
+  // program itself, a mask's composite costs its whole box, and a fill only
+  // the band's pixels.
+  bool kept = false;
+  if (!clip.IsEmpty()) {
+    const wxPoint c = paint.centre;
+    const int r = paint.radius;
+    const auto bits = [](double d) {
+      long long b = 0;
+      static_assert(sizeof b == sizeof d, "a double in a key's number");
+      std::memcpy(&b, &d, sizeof b);
+      return b;
+    };
+    const std::vector<long long> key = {
+        moving.start_outer.x - c.x,
+        moving.start_outer.y - c.y,
+        moving.start_inner.x - c.x,
+        moving.start_inner.y - c.y,
+        moving.end_outer.x - c.x,
+        moving.end_outer.y - c.y,
+        moving.end_inner.x - c.x,
+        moving.end_inner.y - c.y,
+        moving.first,
+        moving.last,
+        bits(paint.min_angle),
+        bits(BandStep(r, paint.max_angle - paint.min_angle)),
+        r,
+        std::max(0, r - RingWidth(paint))};
+    kept = bands->FillShape(dc, key, c, [&] {
+      corners();
+      over(0, outer.size() - 1);
+      return band;
+    });
+  }
   if (!kept) {
     corners();
     const std::size_t count = outer.size();

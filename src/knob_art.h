@@ -445,8 +445,9 @@ class KnobArcArt : public KnobArt {
   // The pointer's strokes, kept as masks and shared with the clones: a
   // knob's pointer takes few runs, and knobs of one size share them.
   std::shared_ptr<knob_cairo::LineMasks> pointers;
-  // The value bands, kept as masks once they come again (automation that
-  // moves through the same values) and shared with the clones.
+  // The value bands of partial repaints, kept as masks once they come
+  // again (automation that moves through the same values) and shared with
+  // the clones.
   std::shared_ptr<knob_cairo::PolygonMasks> bands;
 };
 
