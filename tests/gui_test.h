@@ -19,6 +19,14 @@
 
 namespace gui_test {
 
+// The Menu key: wx names it WXK_MENU on GTK, but on Windows WXK_MENU is
+// VK_MENU, the Alt key, and the Menu key is VK_APPS.
+#ifdef __WXMSW__
+constexpr int kMenuKey = WXK_WINDOWS_MENU;
+#else
+constexpr int kMenuKey = WXK_MENU;
+#endif
+
 // Lets the event loop run until `done` holds or `timeout_ms` passes.
 bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
 

@@ -125,7 +125,7 @@ class KnobContextMenu : public ::testing::Test {
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         break;
       case Opening::MenuKey:
-        sim.Char(WXK_MENU);
+        sim.Char(gui_test::kMenuKey);
         break;
       case Opening::ShiftF10:
         sim.Char(WXK_F10, wxMOD_SHIFT);
@@ -263,9 +263,15 @@ TEST_F(KnobContextMenu, EachItemMakesItsChangeAsOneEdit) {
        33.25,
        "BUE",
        ""},
+      // GTK's Home goes to the first item that can be chosen; Windows has no
+      // Home in menus, and its arrows stop on greyed items too.
       {"Copy with the arrows",
        Opening::MenuKey,
+#ifdef __WXMSW__
+       {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN},
+#else
        {WXK_HOME, WXK_DOWN, WXK_DOWN, WXK_RETURN},
+#endif
        nullptr,
        50,
        "",
@@ -538,7 +544,7 @@ TEST_F(KnobContextMenu, WithoutItTheEventPassesOnAsBefore) {
   gui_test::Pump(200);
   plain->SetFocus();
   ASSERT_TRUE(gui_test::WaitFor([&] { return plain->HasFocus(); }));
-  sim.Char(WXK_MENU);
+  sim.Char(gui_test::kMenuKey);
   gui_test::Pump(200);
   EXPECT_EQ(passed, (std::vector<wxObject*>{plain, plain}));
   EXPECT_EQ(prepared, 0);
@@ -546,7 +552,7 @@ TEST_F(KnobContextMenu, WithoutItTheEventPassesOnAsBefore) {
   knob->EnableContextMenu(false);
   knob->SetFocus();
   ASSERT_TRUE(gui_test::WaitFor([&] { return knob->HasFocus(); }));
-  sim.Char(WXK_MENU);
+  sim.Char(gui_test::kMenuKey);
   gui_test::Pump(200);
   knob->EnableContextMenu();
   knob->Disable();

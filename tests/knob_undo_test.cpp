@@ -105,7 +105,7 @@ class KnobUndo : public ::testing::Test, protected gui_test::RealInput {
       chosen = true;
     });
     timer.StartOnce(400);
-    Type(WXK_MENU);
+    Type(gui_test::kMenuKey);
     ASSERT_TRUE(gui_test::WaitFor([&] { return chosen; }));
     Settle();
   }
