@@ -146,6 +146,14 @@ std::vector<int> FocusOrder(wxWindow* panel,
   return order;
 }
 
+wxBitmap Strip(int frames, int side) {
+  wxImage image(side, side * frames);
+  for (int f = 0; f < frames; ++f)
+    image.SetRGB(wxRect(0, f * side, side, side),
+                 static_cast<unsigned char>(f * 255 / (frames - 1)), 60, 90);
+  return wxBitmap(image);
+}
+
 int Differences(const wxImage& a, const wxImage& b) {
   if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight() + 1;
   int n = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -74,6 +75,10 @@ std::vector<int> FocusOrder(wxWindow* panel,
 // How many pixels differ between two pictures of one size (all of them
 // when the sizes differ).
 int Differences(const wxImage& a, const wxImage& b);
+
+// A filmstrip of `frames` square frames of `side` pixels, each one solid
+// colour whose red names it (0 to 255), green 60 and blue 90.
+wxBitmap Strip(int frames, int side);
 
 // Dispatches a mouse event of `type` at (x, y) to `window` through the
 // toolkit's event handling, as the X server's input would; returns whether

@@ -24,15 +24,7 @@
 
 namespace {
 
-// A strip of `frames` square frames of `side` pixels, each one solid
-// colour that names it.
-wxBitmap Strip(int frames, int side) {
-  wxImage image(side, side * frames);
-  for (int f = 0; f < frames; ++f)
-    image.SetRGB(wxRect(0, f * side, side, side),
-                 static_cast<unsigned char>(f * 255 / (frames - 1)), 60, 90);
-  return wxBitmap(image);
-}
+using gui_test::Strip;
 
 struct Look {
   const char* name;

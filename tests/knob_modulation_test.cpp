@@ -28,14 +28,8 @@ const double kNaN = std::nan("");
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const wxColour kMagenta(255, 0, 255);
 
-// A strip of solid frames, none of them near magenta.
-wxBitmap Strip(int frames, int side) {
-  wxImage image(side, side * frames);
-  for (int f = 0; f < frames; ++f)
-    image.SetRGB(wxRect(0, f * side, side, side),
-                 static_cast<unsigned char>(f * 255 / (frames - 1)), 60, 90);
-  return wxBitmap(image);
-}
+// Its frames are none of them near magenta.
+using gui_test::Strip;
 
 struct Art {
   const char* name;
