@@ -5,31 +5,51 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows-env.sh
-# One Wine server a slot (see scripts/wine-slot.sh) for the whole stage,
-# so that each program starts fast; one left over from an interrupted run
-# goes first.
+# A slot (see scripts/wine-slot.sh) is a Wine prefix with its own Wine
+# server, kept for the whole stage so that each program starts fast, and
+# an X server of its own: slot 0 has this stage's, the others one each.
+# Wine's services (its desktop, its clipboard manager) live on the X server
+# they start on, and keep the prefix's clipboard in that server's
+# selections: slots that shared one would paste each other's texts.
+# Servers left over from an interrupted run go first.
 prefixes=("$WINEPREFIX")
 for ((slot = 1; slot < KNOB_WINE_SLOTS; ++slot)); do
   prefixes+=("$WINEPREFIX-$slot")
 done
+x_servers=()
 stop_servers() {
   local prefix
   for prefix in "${prefixes[@]}"; do
     WINEPREFIX=$prefix "$KNOB_WINESERVER" -k 2>/dev/null || true
   done
+  [ ${#x_servers[@]} = 0 ] || kill "${x_servers[@]}" 2>/dev/null || true
 }
 stop_servers
 trap stop_servers EXIT
+displays=("$DISPLAY")
+for ((slot = 1; slot < KNOB_WINE_SLOTS; ++slot)); do
+  exec {x}< <(exec Xvfb -displayfd 1 -screen 0 "${KNOB_X_SCREEN:-1024x768x24}" \
+    -nolisten tcp -extension GLX 2>/dev/null)
+  x_servers+=("$!")
+  display=""
+  read -r -t 30 display <&"$x" || true
+  exec {x}<&-
+  [ -n "$display" ] || { echo "windows: Xvfb did not start for slot $slot"; exit 1; }
+  displays+=(":$display")
+done
+export KNOB_WINE_DISPLAYS="${displays[*]}"
 # Wine's own services start with the first program and outlive it; started
 # here, they hold none of CTest's pipes open after a test has ended.
-for prefix in "${prefixes[@]}"; do
+boots=()
+for ((slot = 0; slot < KNOB_WINE_SLOTS; ++slot)); do
   (
-    export WINEPREFIX=$prefix
+    export WINEPREFIX=${prefixes[slot]} DISPLAY=${displays[slot]}
     "$KNOB_WINESERVER" -p
     "$KNOB_WINE" wineboot </dev/null >/dev/null 2>&1 || true
   ) &
+  boots+=("$!")
 done
-wait
+wait "${boots[@]}"
 # CTest hands each test a slot; as many run at once as there are slots.
 slots=build/windows/wine-slots.json
 {
