@@ -146,9 +146,11 @@ if [ "${KNOB_WAYLAND:-1}" != 0 ]; then
 fi
 
 # The fuzzer computes while the suites below mostly wait: it runs beside
-# them, and is waited for once they are done.
+# them, and is waited for once they are done. It and the sanitizers' suite
+# run at a lower priority: on a machine of few cores they take the time
+# that the others, whose stages decide when the run ends, leave.
 printf '\n=== fuzzing the geometry, beside the suites (build/fuzz-stage.log)\n'
-beside fuzz scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
+beside fuzz nice -n 10 scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
 
 # Each GUI test has an X server of its own, so CTest runs them side by
 # side; they mostly wait (on the X server, timers, double-click times), so
@@ -163,6 +165,7 @@ jobs=$((3 * $(nproc)))
 # (A function run as `beside`'s command runs without `set -e`: each step
 # says its failure.)
 sanitized_suite() {
+  renice -n 5 -p "$BASHPID" >/dev/null
   if [ ! -f build/asan/CMakeCache.txt ]; then
     cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKNOB_SANITIZE=ON >/dev/null || return
