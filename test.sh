@@ -115,7 +115,7 @@ await() {  # name, title
   times+=("$(printf '%5s %5s   %s' "" "" "$(tail -n 1 "build/$name-stage.log")")")
 }
 stop_beside() {
-  local name
+  local status=$? name
   for name in "${!beside_pids[@]}"; do
     kill -TERM -- "-${beside_pids[$name]}" 2>/dev/null || true
     wait "${beside_pids[$name]}" 2>/dev/null || true
@@ -125,6 +125,12 @@ stop_beside() {
     fi
   done
   beside_pids=()
+  # A failed run shows where its time went up to the failure too.
+  if [ "$status" -ne 0 ] && [ -n "$stage_name" ]; then
+    stage ""
+    printf '\n=== time of each stage until the failure (wall-clock and CPU seconds)\n'
+    printf '%s\n' "${times[@]}"
+  fi
 }
 trap 'exit 130' INT
 trap 'exit 143' TERM
