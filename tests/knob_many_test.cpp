@@ -346,12 +346,14 @@ class Shapes : public wxWindow {
                  wxBORDER_NONE),
         way(way) {
     SetBackgroundColour(*wxWHITE);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      Draw(dc);
+    });
   }
 
- private:
-  void Draw() {
-    wxPaintDC dc(this);
+  // The shapes, on any DC.
+  void Draw(wxDC& dc) {
     // Polygons with what a band's corners on whole pixels give: points
     // repeated, runs along one line, a point that turns straight back, a
     // last point on the first, and an edge across the others.
@@ -415,12 +417,12 @@ class Shapes : public wxWindow {
       }
     }
   }
-  Way way;
-  knob_cairo::LineMasks masks;
-
- public:
   knob_cairo::PolygonMasks bands;
   knob_cairo::EllipseMasks dots;
+
+ private:
+  Way way;
+  knob_cairo::LineMasks masks;
 };
 
 TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
@@ -447,6 +449,26 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
   // One mask for each polygon's shape, two for each ellipse's.
   EXPECT_EQ(masks->bands.GetCount(), 5u);
   EXPECT_EQ(masks->dots.GetCount(), 12u);
+  // And into a picture, whose surface cairo draws in the program itself,
+  // as on Wayland: the masks of such a surface are its own.
+  const auto picture = [](Shapes* s) {
+    wxBitmap bitmap(s->GetClientSize(), 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      s->Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+  };
+  for (int paint = 0; paint < 2; ++paint) {
+    SCOPED_TRACE(paint);
+    const wxImage a = picture(own);
+    EXPECT_EQ(Differences(a, picture(direct)), 0);
+    EXPECT_EQ(Differences(a, picture(masks)), 0);
+  }
+  EXPECT_EQ(masks->bands.GetCount(), 10u);
+  EXPECT_EQ(masks->dots.GetCount(), 16u);
   const wxImage a = Pixels(own);
   // And they drew something: the shapes' colours are there.
   int painted = 0;
