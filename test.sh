@@ -168,7 +168,11 @@ sanitized_suite() {
       -DKNOB_SANITIZE=ON >/dev/null || return
   fi
   cmake --build build/asan --parallel "$(nproc)" || return
-  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+  # AddressSanitizer's strict string checks are left off: they made every
+  # string call of GLib, Pango and fontconfig read its whole string, a third
+  # of this suite's CPU time (1.1 s of each program's start alone), and can
+  # find nothing in code whose strings are all wxString and std::string.
+  export ASAN_OPTIONS=detect_leaks=1
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   KNOB_SOAK_MOTIONS=${KNOB_SOAK_MOTIONS:-10000} KNOB_STEPS=${KNOB_STEPS:-10000} \

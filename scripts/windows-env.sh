@@ -21,7 +21,11 @@ fi
 KNOB_WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 KNOB_WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 WINEPREFIX=$KNOB_CACHE/wineprefix
+# Wine has one foreground window a prefix (its server's one desktop), so
+# test programs that run at once each take a prefix of their own: slot 0 is
+# WINEPREFIX, slot N is WINEPREFIX-N.
+KNOB_WINE_SLOTS=${KNOB_WINE_SLOTS:-4}
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
 export KNOB_CACHE KNOB_WX_OPTIONS KNOB_SRC KNOB_WX_VERSION KNOB_WX_RELEASE \
-  KNOB_MSW_PREFIX KNOB_WINE KNOB_WINESERVER WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+  KNOB_MSW_PREFIX KNOB_WINE KNOB_WINESERVER WINEPREFIX KNOB_WINE_SLOTS WINEDEBUG WINEDLLOVERRIDES

@@ -6,7 +6,7 @@
 #     (the machine's own apt configuration is left untouched);
 #   - expat, GoogleTest and a static wxMSW with accessibility, built with
 #     MinGW-w64 into a prefix keyed by the release and the options;
-#   - a Wine prefix.
+#   - Wine prefixes, one for each test program that runs at once.
 # Each step that runs prints its time. Prints nothing else when all is cached.
 # Usage: scripts/windows-setup.sh   (then source scripts/windows-env.sh)
 #        scripts/windows-setup.sh --sources   (only fetch the sources and
@@ -283,3 +283,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   [ -f "$WINEPREFIX/system.reg" ] || { echo "windows set-up: wineboot made no prefix"; exit 1; }
   done_step "the Wine prefix"
 fi
+# The other slots' prefixes, copies of the first one made while no Wine
+# server writes to it.
+for ((slot = 1; slot < KNOB_WINE_SLOTS; ++slot)); do
+  [ -f "$WINEPREFIX-$slot/system.reg" ] && continue
+  step "copying the Wine prefix for slot $slot"
+  "$KNOB_WINESERVER" -k 2>/dev/null || true
+  "$KNOB_WINESERVER" -w 2>/dev/null || true
+  rm -rf "$WINEPREFIX-$slot" "$WINEPREFIX-$slot.tmp"
+  cp -a "$WINEPREFIX" "$WINEPREFIX-$slot.tmp"
+  mv "$WINEPREFIX-$slot.tmp" "$WINEPREFIX-$slot"
+  done_step "the Wine prefix of slot $slot"
+done

@@ -72,15 +72,19 @@ class Lines:
                                      bufsize=1, **kw)
         children.append(self.proc)
         self.seen = []
+        self.asked = "its start"
 
     def send(self, line):
+        self.asked = repr(line)
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
 
     def read(self, timeout=TIMEOUT):
         ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
         if not ready:
-            raise RuntimeError("no answer from %s" % self.proc.args[0])
+            raise RuntimeError("no answer from %s to %s in %gs (%s)" % (
+                self.proc.args[0], self.asked, timeout,
+                "still running" if self.proc.poll() is None else "ended"))
         line = self.proc.stdout.readline()
         if not line:
             raise RuntimeError("%s ended" % self.proc.args[0])
@@ -559,10 +563,17 @@ def main():
             and the next group still runs."""
             if only and name not in only:
                 return None
+            started = len(children)
             try:
                 return test(*args)
             except Exception as error:  # a program ended or did not answer
                 check(False, "%s broke off: %s" % (name, error))
+                # Its programs end with it: a window left behind would take
+                # the next group's input.
+                for proc in children[started:]:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
                 return None
 
         def keys(pointer):
