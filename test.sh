@@ -115,7 +115,7 @@ await() {  # name, title
   times+=("$(printf '%5s %5s   %s' "" "" "$(tail -n 1 "build/$name-stage.log")")")
 }
 stop_beside() {
-  local name
+  local status=$? name
   for name in "${!beside_pids[@]}"; do
     kill -TERM -- "-${beside_pids[$name]}" 2>/dev/null || true
     wait "${beside_pids[$name]}" 2>/dev/null || true
@@ -125,6 +125,12 @@ stop_beside() {
     fi
   done
   beside_pids=()
+  # A failed run shows where its time went up to the failure too.
+  if [ "$status" -ne 0 ] && [ -n "$stage_name" ]; then
+    stage ""
+    printf '\n=== time of each stage until the failure (wall-clock and CPU seconds)\n'
+    printf '%s\n' "${times[@]}"
+  fi
 }
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -146,9 +152,11 @@ if [ "${KNOB_WAYLAND:-1}" != 0 ]; then
 fi
 
 # The fuzzer computes while the suites below mostly wait: it runs beside
-# them, and is waited for once they are done.
+# them, and is waited for once they are done. It and the sanitizers' suite
+# run at a lower priority: on a machine of few cores they take the time
+# that the others, whose stages decide when the run ends, leave.
 printf '\n=== fuzzing the geometry, beside the suites (build/fuzz-stage.log)\n'
-beside fuzz scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
+beside fuzz nice -n 10 scripts/fuzz.sh "${KNOB_FUZZ_SECONDS:-60}"
 
 # Each GUI test has an X server of its own, so CTest runs them side by
 # side; they mostly wait (on the X server, timers, double-click times), so
@@ -163,6 +171,7 @@ jobs=$((3 * $(nproc)))
 # (A function run as `beside`'s command runs without `set -e`: each step
 # says its failure.)
 sanitized_suite() {
+  renice -n 5 -p "$BASHPID" >/dev/null
   if [ ! -f build/asan/CMakeCache.txt ]; then
     cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKNOB_SANITIZE=ON >/dev/null || return
