@@ -16,8 +16,10 @@ fi
 cmake --build build/release --parallel "$(nproc)" >/dev/null
 
 if [ "${1:-}" = --smoke ]; then
+  # Every benchmark once: the shortest runs, one round of the grids, and
+  # stretches of a tenth of a second (with as short a warm-up).
   flags=(--benchmark_min_time=0.01)
-  runs=3 grid_rounds=1 grid_seconds=0.3
+  runs=1 grid_rounds=1 grid_seconds=0.1
 else
   flags=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
          --benchmark_min_time=0.2)

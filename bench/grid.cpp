@@ -34,6 +34,7 @@
 #include <gtk/gtk.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -229,10 +230,12 @@ class GridApp : public wxApp {
     if (kind == "repaint")
       for (std::size_t i = 0; i < controls.size(); ++i)
         controls[i]->RefreshRect(DotColumnAt(tick, static_cast<int>(i)), false);
-    // A second of warm-up, then the measured stretch.
+    // A second of warm-up, then the measured stretch; a stretch shorter
+    // than a second (a smoke run, whose figures mean nothing) has a
+    // warm-up as short.
     const double now = wxGetLocalTimeMillis().ToDouble() / 1000;
     if (start_time == 0) start_time = now;
-    if (measuring == 0 && now - start_time >= 1) {
+    if (measuring == 0 && now - start_time >= std::min(1.0, seconds)) {
       measuring = now;
       first_tick = tick;
       first_cpu = CpuSeconds();

@@ -180,6 +180,12 @@ wxBEGIN_EVENT_TABLE(ConsumerFrame, wxFrame)
     CallAfter([this] { Check(); });
     return true;
   }
+  // The check's result, not the loop's code: the loop also ends, with
+  // status 0, when its last frame goes.
+  int OnRun() override {
+    wxApp::OnRun();
+    return status;
+  }
 
  private:
   void Check() {
@@ -203,13 +209,15 @@ wxBEGIN_EVENT_TABLE(ConsumerFrame, wxFrame)
         "events; %d of 8 edit events; knobs made every way %s; XRC knob %s\n",
         frame->by_lambda, frame->by_method, frame->by_table, frame->by_connect,
         frame->edits, made ? "right" : "WRONG", xrc ? "right" : "WRONG");
+    status = events && xrc ? 0 : 1;
     frame->Destroy();
-    // The loop's exit code is the program's.
-    wxEventLoopBase::GetActive()->Exit(events && xrc ? 0 : 1);
+    wxEventLoopBase::GetActive()->Exit(status);
   }
 
   ConsumerFrame* frame = nullptr;
   Knob* xrc_knob = nullptr;
+  // Failure until the check has run and passed.
+  int status = 1;
 };
 
 wxIMPLEMENT_APP(ConsumerApp);

@@ -40,6 +40,12 @@ class GridApp : public wxApp {
     CallAfter([this] { Check(); });
     return true;
   }
+  // The check's result, not the loop's code: the loop also ends, with
+  // status 0, when its last frame goes.
+  int OnRun() override {
+    wxApp::OnRun();
+    return status;
+  }
 
  private:
   void Check() {
@@ -47,11 +53,14 @@ class GridApp : public wxApp {
     std::printf("propgrid consumer: the grid shows %g for the knob's %g\n",
                 shown, frame->knob->GetValue());
     const bool right = shown == 75.0 && frame->knob->GetValue() == 75.0;
+    status = right ? 0 : 1;
     frame->Destroy();
-    wxEventLoopBase::GetActive()->Exit(right ? 0 : 1);
+    wxEventLoopBase::GetActive()->Exit(status);
   }
 
   GridFrame* frame = nullptr;
+  // Failure until the check has run and passed.
+  int status = 1;
 };
 
 wxIMPLEMENT_APP(GridApp);
