@@ -446,9 +446,15 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
     EXPECT_EQ(Differences(a, Pixels(direct)), 0);
     EXPECT_EQ(Differences(a, Pixels(masks)), 0);
   }
-  // One mask for each polygon's shape, two for each ellipse's.
-  EXPECT_EQ(masks->bands.GetCount(), 5u);
-  EXPECT_EQ(masks->dots.GetCount(), 12u);
+  // One mask for each polygon's shape, two for each ellipse's, where the
+  // DC draws with cairo; other ports' DCs take their own calls.
+#ifdef __WXGTK3__
+  constexpr bool kept = true;
+#else
+  constexpr bool kept = false;
+#endif
+  EXPECT_EQ(masks->bands.GetCount(), kept ? 5u : 0u);
+  EXPECT_EQ(masks->dots.GetCount(), kept ? 12u : 0u);
   // And into a picture, whose surface cairo draws in the program itself,
   // as on Wayland: the masks of such a surface are its own.
   const auto picture = [](Shapes* s) {
@@ -467,8 +473,8 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
     EXPECT_EQ(Differences(a, picture(direct)), 0);
     EXPECT_EQ(Differences(a, picture(masks)), 0);
   }
-  EXPECT_EQ(masks->bands.GetCount(), 10u);
-  EXPECT_EQ(masks->dots.GetCount(), 16u);
+  EXPECT_EQ(masks->bands.GetCount(), kept ? 10u : 0u);
+  EXPECT_EQ(masks->dots.GetCount(), kept ? 16u : 0u);
   const wxImage a = Pixels(own);
   // And they drew something: the shapes' colours are there.
   int painted = 0;
