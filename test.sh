@@ -116,6 +116,13 @@ await() {  # name, title
 }
 stop_beside() {
   local status=$? name
+  # A failed run shows where its time went up to the failure too (before
+  # the stages beside it end, whose time would count as its last stage's).
+  if [ "$status" -ne 0 ] && [ -n "$stage_name" ]; then
+    stage ""
+    printf '\n=== time of each stage until the failure (wall-clock and CPU seconds)\n'
+    printf '%s\n' "${times[@]}"
+  fi
   for name in "${!beside_pids[@]}"; do
     kill -TERM -- "-${beside_pids[$name]}" 2>/dev/null || true
     wait "${beside_pids[$name]}" 2>/dev/null || true
@@ -125,12 +132,6 @@ stop_beside() {
     fi
   done
   beside_pids=()
-  # A failed run shows where its time went up to the failure too.
-  if [ "$status" -ne 0 ] && [ -n "$stage_name" ]; then
-    stage ""
-    printf '\n=== time of each stage until the failure (wall-clock and CPU seconds)\n'
-    printf '%s\n' "${times[@]}"
-  fi
 }
 trap 'exit 130' INT
 trap 'exit 143' TERM

@@ -224,7 +224,10 @@ def main():
         # The program changes the volume's range: a client reads the new
         # range and the value brought into it, and hears of it, while the
         # program hears no event of its own change.
-        shown = status(app)
+        # The status as the typed value left it: its label's new name may
+        # reach the client after the knob's new value does.
+        shown = poll(lambda: (lambda s: s if " value=3 " in s else None)(
+            status(app)), "the status after the typed value") or status(app)
         del heard[:]
         check(press(app, "Range 4 to 8"), "pressed Range 4 to 8")
         check(poll(lambda: (volume.queryValue().minimumValue,
@@ -241,7 +244,8 @@ def main():
                    in heard, "the range change heard") is not None,
               "the range change is announced as a value change")
         pump(0.5)
-        check(status(app) == shown, "no event for the program's own change")
+        check(status(app) == shown, "no event for the program's own change: "
+              "%r, then %r" % (shown, status(app)))
         value.currentValue = 9
         check(poll(lambda: volume.queryValue().currentValue == 8,
                    "a client's 9 brought to 8") is not None,
