@@ -368,6 +368,8 @@ struct KnobClassicArt::Kept {
   cairo_content_t content = CAIRO_CONTENT_COLOR;
   double device_scale = 1;
 #endif
+  // The dot, kept as masks of its fill and its outline.
+  knob_cairo::EllipseMasks dots;
 };
 
 void DrawKnob(wxDC& dc, int centre_x, int centre_y, int radius, double angle,
@@ -593,7 +595,11 @@ bool KnobClassicArt::DrawKept(wxDC& dc, const KnobPaint& paint, bool dark) {
       cairo_restore(cr);
       const knob_geometry::Box dot = knob_geometry::IndicatorBox(
           paint.centre.x, paint.centre.y, paint.radius, paint.angle);
-      DrawCircleIn(dc, dot.x, dot.y, dot.width);
+      // From its masks where DrawCircleIn would draw it whole.
+      const knob_geometry::Box all = LogicalArea(dc);
+      if (dot.width / 2 > 4LL * std::max(all.width, all.height) ||
+          !k.dots.DrawEllipse(dc, dot.x, dot.y, dot.width, dot.width))
+        DrawCircleIn(dc, dot.x, dot.y, dot.width);
       return true;
     }
     // The look changed without a whole repaint: drawn as a whole repaint
@@ -834,7 +840,8 @@ std::vector<wxPoint> GridBand(const wxPoint& centre, double outer, double inner,
 
 KnobArcArt::KnobArcArt()
     : tracks(std::make_shared<TrackCache>()),
-      pointers(std::make_shared<knob_cairo::LineMasks>()) {}
+      pointers(std::make_shared<knob_cairo::LineMasks>()),
+      bands(std::make_shared<knob_cairo::PolygonMasks>()) {}
 
 std::size_t KnobArcArt::GetTrackCount() const { return tracks->entries.size(); }
 
@@ -1214,49 +1221,95 @@ void KnobArcArt::CornersOf(const Grid& grid, const Moving& moving,
 void KnobArcArt::DrawValueBand(wxDC& dc, const KnobPaint& paint,
                                const Moving& moving, const wxRect& clip,
                                const wxColour& colour) const {
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(colour));
   std::vector<wxPoint> outer, inner;
-  CornersOf(GridFor(paint, moving.last), moving, paint.centre, &outer, &inner);
-  const std::size_t count = outer.size();
+  const auto corners = [&] {
+    if (outer.empty())
+      CornersOf(GridFor(paint, moving.last), moving, paint.centre, &outer,
+                &inner);
+  };
   // The band over corners `first` to `last`: along the outer edge, back
   // along the inner one.
   std::vector<wxPoint> band;
-  band.reserve(2 * count);
-  const auto fill = [&](std::size_t first, std::size_t last) {
+  const auto over = [&](std::size_t first, std::size_t last) {
     band.assign(outer.begin() + first, outer.begin() + last + 1);
     band.insert(band.end(), inner.rend() - last - 1, inner.rend() - first);
-    knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
   };
-  dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(colour));
-  const int cap = std::max(1, RingWidth(paint) / 2);
-  if (clip.IsEmpty()) {
-    fill(0, count - 1);
-    for (const wxPoint& p : moving.caps) dc.DrawCircle(p.x, p.y, cap);
-    return;
+  // A repaint of part of the ring takes a band drawn before from its mask,
+  // as the clip allows; on one grid its ends' corners and its range of the
+  // grid name it. A whole repaint fills it: where cairo draws in the
+  // program itself, a mask's composite costs its whole box, and a fill only
+  // the band's pixels.
+  bool kept = false;
+  if (!clip.IsEmpty()) {
+    const wxPoint c = paint.centre;
+    const int r = paint.radius;
+    const auto bits = [](double d) {
+      long long b = 0;
+      static_assert(sizeof b == sizeof d, "a double in a key's number");
+      std::memcpy(&b, &d, sizeof b);
+      return b;
+    };
+    const std::vector<long long> key = {
+        moving.start_outer.x - c.x,
+        moving.start_outer.y - c.y,
+        moving.start_inner.x - c.x,
+        moving.start_inner.y - c.y,
+        moving.end_outer.x - c.x,
+        moving.end_outer.y - c.y,
+        moving.end_inner.x - c.x,
+        moving.end_inner.y - c.y,
+        moving.first,
+        moving.last,
+        bits(paint.min_angle),
+        bits(BandStep(r, paint.max_angle - paint.min_angle)),
+        r,
+        std::max(0, r - RingWidth(paint))};
+    kept = bands->FillShape(dc, key, c, [&] {
+      corners();
+      over(0, outer.size() - 1);
+      return band;
+    });
   }
-  // A piece of the band between two corners meets the clip when its
-  // corners' columns do, with a pixel each way for the edges: the band is
-  // drawn in runs of such pieces, each ending on a corner whose edge stands
-  // outside the clip, so that inside it the edges are the whole band's.
-  const auto meets = [&](std::size_t i) {
-    const int left =
-        std::min({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
-    const int right =
-        std::max({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
-    return right + 2 >= clip.x && left - 2 <= clip.GetRight();
-  };
-  for (std::size_t i = 0; i + 1 < count;) {
-    if (!meets(i)) {
-      ++i;
-      continue;
+  if (!kept) {
+    corners();
+    const std::size_t count = outer.size();
+    const auto fill = [&](std::size_t first, std::size_t last) {
+      over(first, last);
+      knob_cairo::FillPolygon(dc, static_cast<int>(band.size()), band.data());
+    };
+    if (clip.IsEmpty()) {
+      fill(0, count - 1);
+    } else {
+      // A piece of the band between two corners meets the clip when its
+      // corners' columns do, with a pixel each way for the edges: the band
+      // is drawn in runs of such pieces, each ending on a corner whose edge
+      // stands outside the clip, so that inside it the edges are the whole
+      // band's.
+      const auto meets = [&](std::size_t i) {
+        const int left =
+            std::min({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
+        const int right =
+            std::max({outer[i].x, inner[i].x, outer[i + 1].x, inner[i + 1].x});
+        return right + 2 >= clip.x && left - 2 <= clip.GetRight();
+      };
+      for (std::size_t i = 0; i + 1 < count;) {
+        if (!meets(i)) {
+          ++i;
+          continue;
+        }
+        std::size_t last = i + 1;
+        while (last + 1 < count && meets(last)) ++last;
+        fill(i, last);
+        i = last;
+      }
     }
-    std::size_t last = i + 1;
-    while (last + 1 < count && meets(last)) ++last;
-    fill(i, last);
-    i = last;
   }
+  const int cap = std::max(1, RingWidth(paint) / 2);
   for (const wxPoint& p : moving.caps)
-    if (wxRect(p.x - cap - 2, p.y - cap - 2, 2 * cap + 5, 2 * cap + 5)
+    if (clip.IsEmpty() ||
+        wxRect(p.x - cap - 2, p.y - cap - 2, 2 * cap + 5, 2 * cap + 5)
             .Intersects(clip))
       dc.DrawCircle(p.x, p.y, cap);
 }

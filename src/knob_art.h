@@ -37,7 +37,8 @@ class wxDC;
 class wxInputStream;
 namespace knob_cairo {
 class LineMasks;
-}
+class PolygonMasks;
+}  // namespace knob_cairo
 
 // Window styles of a knob that ask its art to draw labels with it, in the
 // way of wxSlider's wxSL_VALUE_LABEL and wxSL_MIN_MAX_LABELS. The best size
@@ -444,6 +445,10 @@ class KnobArcArt : public KnobArt {
   // The pointer's strokes, kept as masks and shared with the clones: a
   // knob's pointer takes few runs, and knobs of one size share them.
   std::shared_ptr<knob_cairo::LineMasks> pointers;
+  // The value bands of partial repaints, kept as masks once they come
+  // again (automation that moves through the same values) and shared with
+  // the clones.
+  std::shared_ptr<knob_cairo::PolygonMasks> bands;
 };
 
 // A strip of equal square frames, one per position, as audio programs draw

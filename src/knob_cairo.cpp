@@ -3,6 +3,7 @@
 #include "knob_cairo.h"
 
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
 #ifdef __WXGTK3__
@@ -95,33 +96,66 @@ class Lines {
 }  // namespace
 #endif
 
-void FillPolygon(wxDC& dc, int n, const wxPoint* points) {
 #ifdef __WXGTK3__
+namespace {
+
+// The toolkit's path of a polygon: the points, back to the first unless the
+// last is it, and closed.
+void PolygonPath(cairo_t* cr, int n, const wxPoint* points) {
+  cairo_new_path(cr);
+  if (PlainMatrix(cr)) {
+    Lines lines(n + 1);
+    lines.MoveTo(points[0]);
+    for (int i = 1; i < n; ++i) lines.LineTo(points[i]);
+    if (points[n - 1] != points[0]) lines.LineTo(points[0]);
+    const std::vector<wxPoint>& kept = lines.Points();
+    cairo_move_to(cr, kept[0].x, kept[0].y);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+      cairo_line_to(cr, kept[i].x, kept[i].y);
+  } else {
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    if (points[n - 1] != points[0]) cairo_line_to(cr, points[0].x, points[0].y);
+  }
+  cairo_close_path(cr);
+}
+
+// The DC's cairo context when its brush and pen are those of a fill that
+// FillPolygon covers.
+cairo_t* FillCairo(wxDC& dc, int n) {
   cairo_t* cr = CairoOf(dc);
   const wxBrush& brush = dc.GetBrush();
   const wxPen& pen = dc.GetPen();
-  if (cr && n >= 3 && brush.IsOk() && brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
-      (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)) {
-    // The toolkit's path: the points, back to the first unless the last is
-    // it, and closed; with no pen there is no half-pixel offset.
-    cairo_new_path(cr);
-    if (PlainMatrix(cr)) {
-      Lines lines(n + 1);
-      lines.MoveTo(points[0]);
-      for (int i = 1; i < n; ++i) lines.LineTo(points[i]);
-      if (points[n - 1] != points[0]) lines.LineTo(points[0]);
-      const std::vector<wxPoint>& kept = lines.Points();
-      cairo_move_to(cr, kept[0].x, kept[0].y);
-      for (std::size_t i = 1; i < kept.size(); ++i)
-        cairo_line_to(cr, kept[i].x, kept[i].y);
-    } else {
-      cairo_move_to(cr, points[0].x, points[0].y);
-      for (int i = 1; i < n; ++i) cairo_line_to(cr, points[i].x, points[i].y);
-      if (points[n - 1] != points[0])
-        cairo_line_to(cr, points[0].x, points[0].y);
-    }
-    cairo_close_path(cr);
-    SetSource(cr, brush.GetColour());
+  return cr && n >= 3 && brush.IsOk() &&
+                 brush.GetStyle() == wxBRUSHSTYLE_SOLID &&
+                 (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)
+             ? cr
+             : nullptr;
+}
+
+// Whether the context moves user space to the device by whole device
+// pixels only, with no scale but the surface's own whole-number one (set in
+// `scale`): a mask drawn once then lands on the same pixels' grid.
+bool WholePixelMoves(cairo_t* cr, double* scale) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+  *scale = sx;
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
+         m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0) && sx == sy &&
+         sx >= 1 && sx == std::floor(sx);
+}
+
+}  // namespace
+#endif
+
+void FillPolygon(wxDC& dc, int n, const wxPoint* points) {
+#ifdef __WXGTK3__
+  if (cairo_t* cr = FillCairo(dc, n)) {
+    // With no pen there is no half-pixel offset.
+    PolygonPath(cr, n, points);
+    SetSource(cr, dc.GetBrush().GetColour());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
     AddToBox(dc, n, points);
@@ -229,16 +263,9 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
     knob_cairo::StrokeLine(dc, from, to);
     return;
   }
-  // Moved by whole device pixels only: no scale but the surface's own,
-  // whole-number one.
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
   cairo_surface_t* target = cairo_get_target(cr);
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(target, &sx, &sy);
-  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
-      m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0) || sx != sy ||
-      sx < 1 || sx != std::floor(sx) || std::abs(to.x - from.x) > kMaskReach ||
+  double sx = 1;
+  if (!WholePixelMoves(cr, &sx) || std::abs(to.x - from.x) > kMaskReach ||
       std::abs(to.y - from.y) > kMaskReach) {
     knob_cairo::StrokeLine(dc, from, to);
     return;
@@ -308,6 +335,270 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
   dc.CalcBoundingBox(to.x, to.y);
 #else
   knob_cairo::StrokeLine(dc, from, to);
+#endif
+}
+
+struct PolygonMasks::Entry {
+  // What names the shape, and a hash of it.
+  std::vector<long long> key;
+  std::size_t hash = 0;
+  double scale = 1;
+  int antialias = 0;
+  double tolerance = 0;
+  int type = 0;
+  // Where the mask's corner and the points' box stand from the shape's
+  // origin.
+  wxPoint corner, from, to;
+  long pixels = 0;
+#ifdef __WXGTK3__
+  std::shared_ptr<cairo_surface_t> mask;
+#endif
+  unsigned long used = 0;
+};
+
+// The shapes met once that are remembered, and the largest side of a kept
+// mask in logical pixels (a larger polygon is filled).
+constexpr std::size_t kSeen = 512;
+constexpr int kPolygonReach = 1024;
+
+PolygonMasks::PolygonMasks() = default;
+PolygonMasks::~PolygonMasks() = default;
+std::size_t PolygonMasks::GetCount() const { return entries.size(); }
+
+bool PolygonMasks::FillPolygon(wxDC& dc, int n, const wxPoint* points) {
+  if (n < 3) return false;
+  // The shape is its points from their box's corner.
+  wxPoint origin = points[0];
+  for (int i = 1; i < n; ++i) {
+    origin.x = std::min(origin.x, points[i].x);
+    origin.y = std::min(origin.y, points[i].y);
+  }
+  std::vector<long long> key;
+  key.reserve(2 * n);
+  for (int i = 0; i < n; ++i) {
+    key.push_back(points[i].x - origin.x);
+    key.push_back(points[i].y - origin.y);
+  }
+  return FillShape(dc, key, origin,
+                   [&] { return std::vector<wxPoint>(points, points + n); });
+}
+
+bool PolygonMasks::FillShape(
+    wxDC& dc, const std::vector<long long>& key, const wxPoint& origin,
+    const std::function<std::vector<wxPoint>()>& points) {
+#ifdef __WXGTK3__
+  cairo_t* cr = FillCairo(dc, 3);
+  double scale = 1;
+  if (!cr || !WholePixelMoves(cr, &scale)) return false;
+  std::size_t hash = 14695981039346656037ull;
+  for (long long k : key)
+    hash = (hash ^ static_cast<std::size_t>(k)) * 1099511628211ull;
+  cairo_surface_t* target = cairo_get_target(cr);
+  const int antialias = cairo_get_antialias(cr);
+  const double tolerance = cairo_get_tolerance(cr);
+  const int type = cairo_surface_get_type(target);
+  ++clock;
+  Entry* entry = nullptr;
+  for (Entry& e : entries)
+    if (e.hash == hash && e.scale == scale && e.antialias == antialias &&
+        e.tolerance == tolerance && e.type == type && e.key == key) {
+      entry = &e;
+      break;
+    }
+  if (!entry) {
+    // The first time a shape comes it is only remembered.
+    if (std::find(seen.begin(), seen.end(), hash) == seen.end()) {
+      if (seen.size() < kSeen) {
+        seen.push_back(hash);
+      } else {
+        seen[next_seen] = hash;
+        next_seen = (next_seen + 1) % kSeen;
+      }
+      return false;
+    }
+    const std::vector<wxPoint> shape = points();
+    const int n = static_cast<int>(shape.size());
+    if (n < 3) return false;
+    int x0 = shape[0].x, y0 = shape[0].y, x1 = x0, y1 = y0;
+    for (const wxPoint& p : shape) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    // The fill covers pixels within the points' box; one more all round.
+    constexpr int margin = 1;
+    const int w = x1 - x0 + 2 * margin, h = y1 - y0 + 2 * margin;
+    Entry made;
+    made.pixels = static_cast<long>(std::lround(w * scale * h * scale));
+    if (x1 - x0 > kPolygonReach || y1 - y0 > kPolygonReach ||
+        made.pixels > kKeptPixels / 8)
+      return false;
+    // The fill, as FillPolygon makes it, into a mask of the points' box.
+    const wxPoint corner(x0 - margin, y0 - margin);
+    cairo_surface_t* mask =
+        cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, w, h);
+    cairo_t* mcr = cairo_create(mask);
+    cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(antialias));
+    cairo_set_tolerance(mcr, tolerance);
+    cairo_translate(mcr, -corner.x, -corner.y);
+    PolygonPath(mcr, n, shape.data());
+    cairo_set_source_rgba(mcr, 0, 0, 0, 1);
+    cairo_set_fill_rule(mcr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(mcr);
+    cairo_destroy(mcr);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(mask);
+      return false;
+    }
+    made.mask.reset(mask, cairo_surface_destroy);
+    made.key = key;
+    made.hash = hash;
+    made.scale = scale;
+    made.antialias = antialias;
+    made.tolerance = tolerance;
+    made.type = type;
+    made.corner = corner - origin;
+    made.from = wxPoint(x0, y0) - origin;
+    made.to = wxPoint(x1, y1) - origin;
+    while (!entries.empty() &&
+           (entries.size() >= kKept || pixels + made.pixels > kKeptPixels)) {
+      const auto oldest = std::min_element(
+          entries.begin(), entries.end(),
+          [](const Entry& a, const Entry& b) { return a.used < b.used; });
+      pixels -= oldest->pixels;
+      entries.erase(oldest);
+    }
+    pixels += made.pixels;
+    entries.push_back(std::move(made));
+    entry = &entries.back();
+  }
+  entry->used = clock;
+  const wxPoint at = origin + entry->corner;
+  cairo_new_path(cr);
+  SetSource(cr, dc.GetBrush().GetColour());
+  cairo_mask_surface(cr, entry->mask.get(), at.x, at.y);
+  // The DC's own bookkeeping of what was drawn: the points' box.
+  dc.CalcBoundingBox(origin.x + entry->from.x, origin.y + entry->from.y);
+  dc.CalcBoundingBox(origin.x + entry->to.x, origin.y + entry->to.y);
+  return true;
+#else
+  (void)dc;
+  (void)key;
+  (void)origin;
+  (void)points;
+  return false;
+#endif
+}
+
+struct EllipseMasks::Entry {
+  int width = 0, height = 0, pen = 0;
+  wxPenJoin join = wxJOIN_ROUND;
+  double scale = 1, content_scale = 1;
+  int antialias = 0;
+  double tolerance = 0;
+  int type = 0;
+#ifdef __WXGTK3__
+  std::shared_ptr<cairo_surface_t> fill, stroke;
+#endif
+  unsigned long used = 0;
+};
+
+// The largest ellipse kept, either way, in logical pixels.
+constexpr int kEllipseReach = 256;
+
+EllipseMasks::EllipseMasks() = default;
+EllipseMasks::~EllipseMasks() = default;
+std::size_t EllipseMasks::GetCount() const { return entries.size(); }
+
+bool EllipseMasks::DrawEllipse(wxDC& dc, int x, int y, int width, int height) {
+#ifdef __WXGTK3__
+  cairo_t* cr = CairoOf(dc);
+  double scale = 1;
+  const wxPen& pen = dc.GetPen();
+  const wxBrush& brush = dc.GetBrush();
+  if (!cr || !WholePixelMoves(cr, &scale) || !pen.IsOk() ||
+      pen.GetStyle() != wxPENSTYLE_SOLID || pen.GetWidth() < 1 ||
+      !brush.IsOk() || brush.GetStyle() != wxBRUSHSTYLE_SOLID || width < 1 ||
+      height < 1 || width > kEllipseReach || height > kEllipseReach)
+    return false;
+  Entry key;
+  key.width = width;
+  key.height = height;
+  key.pen = pen.GetWidth();
+  key.join = pen.GetJoin();
+  key.scale = scale;
+  key.content_scale = dc.GetContentScaleFactor();
+  key.antialias = cairo_get_antialias(cr);
+  key.tolerance = cairo_get_tolerance(cr);
+  cairo_surface_t* target = cairo_get_target(cr);
+  key.type = cairo_surface_get_type(target);
+  // Room for the pen's half width and the antialiased edge all round.
+  const int margin = key.pen + 2;
+  ++clock;
+  Entry* entry = nullptr;
+  for (Entry& e : entries)
+    if (e.width == key.width && e.height == key.height && e.pen == key.pen &&
+        e.join == key.join && e.scale == key.scale &&
+        e.content_scale == key.content_scale && e.antialias == key.antialias &&
+        e.tolerance == key.tolerance && e.type == key.type) {
+      entry = &e;
+      break;
+    }
+  if (!entry) {
+    // Each mask drawn by the toolkit's own call, as the DC draws: the fill
+    // with the pen there but invisible (the pen decides the half-pixel
+    // offset of both), the stroke with no brush.
+    const auto draw = [&](const wxPen& p, const wxBrush& b) {
+      cairo_surface_t* mask = cairo_surface_create_similar(
+          target, CAIRO_CONTENT_ALPHA, width + 2 * margin, height + 2 * margin);
+      cairo_t* mcr = cairo_create(mask);
+      cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(key.antialias));
+      cairo_set_tolerance(mcr, key.tolerance);
+      {
+        wxGCDC mdc(wxGraphicsContext::CreateFromNative(mcr));
+        mdc.GetGraphicsContext()->SetContentScaleFactor(key.content_scale);
+        mdc.SetPen(p);
+        mdc.SetBrush(b);
+        mdc.DrawEllipse(margin, margin, width, height);
+      }
+      cairo_destroy(mcr);
+      if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return std::shared_ptr<cairo_surface_t>();
+      }
+      return std::shared_ptr<cairo_surface_t>(mask, cairo_surface_destroy);
+    };
+    wxPen unseen(pen);
+    unseen.SetColour(wxColour(0, 0, 0, wxALPHA_TRANSPARENT));
+    wxPen black(pen);
+    black.SetColour(*wxBLACK);
+    key.fill = draw(unseen, *wxBLACK_BRUSH);
+    key.stroke = draw(black, *wxTRANSPARENT_BRUSH);
+    if (!key.fill || !key.stroke) return false;
+    if (entries.size() >= kKept)
+      entries.erase(std::min_element(
+          entries.begin(), entries.end(),
+          [](const Entry& a, const Entry& b) { return a.used < b.used; }));
+    entries.push_back(key);
+    entry = &entries.back();
+  }
+  entry->used = clock;
+  cairo_new_path(cr);
+  SetSource(cr, brush.GetColour());
+  cairo_mask_surface(cr, entry->fill.get(), x - margin, y - margin);
+  SetSource(cr, pen.GetColour());
+  cairo_mask_surface(cr, entry->stroke.get(), x - margin, y - margin);
+  dc.CalcBoundingBox(x, y);
+  dc.CalcBoundingBox(x + width, y + height);
+  return true;
+#else
+  (void)dc;
+  (void)x;
+  (void)y;
+  (void)width;
+  (void)height;
+  return false;
 #endif
 }
 

@@ -315,7 +315,8 @@ TEST_F(KnobMany, PartialRepaintsLeaveWhatAWholeRepaintLeavesAfterEveryChange) {
         change(knob);
         Settle();
         int step = 0;
-        for (double v : {23.0, 61.5, 97.0}) {
+        // The last one comes again: its band from the mask kept for it.
+        for (double v : {23.0, 61.5, 97.0, 61.5}) {
           knob->ChangeValue(v);
           Settle();
           const wxRect box = gui_test::LastUpdateBox(knob);
@@ -341,16 +342,18 @@ class Shapes : public wxWindow {
  public:
   enum Way { kOwn, kDirect, kMasks };
   Shapes(wxWindow* parent, int x, Way way)
-      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(120, 90),
+      : wxWindow(parent, wxID_ANY, wxPoint(x, 0), wxSize(190, 185),
                  wxBORDER_NONE),
         way(way) {
     SetBackgroundColour(*wxWHITE);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      Draw(dc);
+    });
   }
 
- private:
-  void Draw() {
-    wxPaintDC dc(this);
+  // The shapes, on any DC.
+  void Draw(wxDC& dc) {
     // Polygons with what a band's corners on whole pixels give: points
     // repeated, runs along one line, a point that turns straight back, a
     // last point on the first, and an edge across the others.
@@ -366,10 +369,17 @@ class Shapes : public wxWindow {
     for (const auto& p : polygons) {
       dc.SetBrush(wxBrush(wxColour(200 - shade, 40 + shade, 90)));
       shade += 30;
-      if (way != kOwn)
-        knob_cairo::FillPolygon(dc, static_cast<int>(p.size()), p.data());
-      else
-        dc.DrawPolygon(static_cast<int>(p.size()), p.data());
+      // Each twice, the second time lower down and a pixel across: through
+      // its mask, made at its second coming, when kept.
+      for (const wxPoint& by : {wxPoint(0, 0), wxPoint(1, 92)}) {
+        std::vector<wxPoint> moved = p;
+        for (wxPoint& point : moved) point += by;
+        const int n = static_cast<int>(moved.size());
+        if (way == kOwn)
+          dc.DrawPolygon(n, moved.data());
+        else if (way == kDirect || !bands.FillPolygon(dc, n, moved.data()))
+          knob_cairo::FillPolygon(dc, n, moved.data());
+      }
     }
     // Lines of even and odd widths, with each cap, each drawn twice, the
     // second time elsewhere (from its mask, when kept).
@@ -392,19 +402,39 @@ class Shapes : public wxWindow {
         y -= 3;
       }
     }
+    // Ellipses of even and odd sizes with pens of each parity, as the
+    // classic art's dot, each twice (through its masks, when kept).
+    int top = 4;
+    for (int size : {12, 7, 13, 20}) {
+      for (int width : {1, 2, 3}) {
+        dc.SetPen(wxPen(wxColour(10, 20 * width, 40 + 10 * size), width));
+        dc.SetBrush(wxBrush(wxColour(250 - 5 * size, 200, 30 * width)));
+        for (const wxPoint& at : {wxPoint(124, top), wxPoint(157, top + 1)}) {
+          if (way != kMasks || !dots.DrawEllipse(dc, at.x, at.y, size, size))
+            dc.DrawEllipse(at.x, at.y, size, size);
+        }
+        top += size / 3 + 4;
+      }
+    }
   }
+  knob_cairo::PolygonMasks bands;
+  knob_cairo::EllipseMasks dots;
+
+ private:
   Way way;
   knob_cairo::LineMasks masks;
 };
 
 TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
   // The arc art fills its band and strokes its pointer through cairo
-  // itself, in the toolkit's stead: the same pixels as the DC's calls.
+  // itself, in the toolkit's stead, and the classic art's dot comes from
+  // masks: the same pixels as the DC's calls.
   auto* own = new Shapes(panel, 0, Shapes::kOwn);
   auto* direct = new Shapes(panel, 200, Shapes::kDirect);
   auto* masks = new Shapes(panel, 400, Shapes::kMasks);
   gui_test::Pump(200);
-  // Twice: the second paint draws every line from its kept mask.
+  // Twice: the second paint draws every line and polygon from its kept
+  // mask.
   for (int paint = 0; paint < 2; ++paint) {
     SCOPED_TRACE(paint);
     for (Shapes* s : {own, direct, masks}) {
@@ -416,6 +446,35 @@ TEST_F(KnobMany, TheArcArtsDirectDrawingCallsPaintWhatTheToolkitsOwnPaint) {
     EXPECT_EQ(Differences(a, Pixels(direct)), 0);
     EXPECT_EQ(Differences(a, Pixels(masks)), 0);
   }
+  // One mask for each polygon's shape, two for each ellipse's, where the
+  // DC draws with cairo; other ports' DCs take their own calls.
+#ifdef __WXGTK3__
+  constexpr bool kept = true;
+#else
+  constexpr bool kept = false;
+#endif
+  EXPECT_EQ(masks->bands.GetCount(), kept ? 5u : 0u);
+  EXPECT_EQ(masks->dots.GetCount(), kept ? 12u : 0u);
+  // And into a picture, whose surface cairo draws in the program itself,
+  // as on Wayland: the masks of such a surface are its own.
+  const auto picture = [](Shapes* s) {
+    wxBitmap bitmap(s->GetClientSize(), 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      s->Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+  };
+  for (int paint = 0; paint < 2; ++paint) {
+    SCOPED_TRACE(paint);
+    const wxImage a = picture(own);
+    EXPECT_EQ(Differences(a, picture(direct)), 0);
+    EXPECT_EQ(Differences(a, picture(masks)), 0);
+  }
+  EXPECT_EQ(masks->bands.GetCount(), kept ? 10u : 0u);
+  EXPECT_EQ(masks->dots.GetCount(), kept ? 16u : 0u);
   const wxImage a = Pixels(own);
   // And they drew something: the shapes' colours are there.
   int painted = 0;
