@@ -196,6 +196,11 @@ def steady(name=None):
     return last
 
 
+def changed(shot, timeout=10):
+    """Waits, a while at most, for the screen to differ from `shot`."""
+    poll(lambda: screenshot()[2] != shot[2] or None, timeout, every=0.1)
+
+
 def difference(a, b):
     """The box (x0, y0, x1, y1) of the pixels that differ, or None."""
     width, height, pa = a
@@ -445,10 +450,14 @@ def tip_box(pointer, app, name):
     release, which hides the tip."""
     cx, cy = app.centre()
     pointer.move(cx, cy)
-    steady()
+    before = steady()
     pointer.do("down")
+    # A busy program may answer the press later than a steady picture
+    # takes: the tip's picture is one that has changed, and then settled.
+    changed(before)
     shown = steady(name)
     pointer.do("up")
+    changed(shown)
     hidden = steady()
     return difference(shown, hidden), shown, hidden
 
