@@ -231,14 +231,50 @@ void StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
   dc.DrawLine(from, to);
 }
 
+namespace {
+
+// How a context draws, which a kept mask must share to cover the pixels
+// that the context's own drawing covers: the surface's device scale, the
+// antialiasing, the tolerance and the kind of surface.
+struct Rendering {
+  double scale = 1;
+  int antialias = 0;
+  double tolerance = 0;
+  int type = 0;
+};
+
+#ifdef __WXGTK3__
+bool operator==(const Rendering& a, const Rendering& b) {
+  return a.scale == b.scale && a.antialias == b.antialias &&
+         a.tolerance == b.tolerance && a.type == b.type;
+}
+
+Rendering RenderingOf(cairo_t* cr, double scale) {
+  Rendering r;
+  r.scale = scale;
+  r.antialias = cairo_get_antialias(cr);
+  r.tolerance = cairo_get_tolerance(cr);
+  r.type = cairo_surface_get_type(cairo_get_target(cr));
+  return r;
+}
+
+// A context on `mask` that draws as `r` says.
+cairo_t* MaskCairo(cairo_surface_t* mask, const Rendering& r) {
+  cairo_t* mcr = cairo_create(mask);
+  cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(r.antialias));
+  cairo_set_tolerance(mcr, r.tolerance);
+  return mcr;
+}
+#endif
+
+}  // namespace
+
 struct LineMasks::Entry {
   int dx = 0, dy = 0, width = 0;
   wxPenCap cap = wxCAP_ROUND;
   wxPenJoin join = wxJOIN_ROUND;
-  double offset = 0, scale = 1;
-  int antialias = 0;
-  double tolerance = 0;
-  int type = 0;
+  double offset = 0;
+  Rendering rendering;
   // Where the mask's corner stands from the line's start.
   wxPoint corner;
 #ifdef __WXGTK3__
@@ -278,17 +314,13 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
   key.cap = pen.GetCap();
   key.join = pen.GetJoin();
   key.offset = LineOffset(dc.GetGraphicsContext(), cr, key.width);
-  key.scale = sx;
-  key.antialias = cairo_get_antialias(cr);
-  key.tolerance = cairo_get_tolerance(cr);
-  key.type = cairo_surface_get_type(target);
+  key.rendering = RenderingOf(cr, sx);
   ++clock;
   Entry* entry = nullptr;
   for (Entry& e : entries)
     if (e.dx == key.dx && e.dy == key.dy && e.width == key.width &&
         e.cap == key.cap && e.join == key.join && e.offset == key.offset &&
-        e.scale == key.scale && e.antialias == key.antialias &&
-        e.tolerance == key.tolerance && e.type == key.type) {
+        e.rendering == key.rendering) {
       entry = &e;
       break;
     }
@@ -302,9 +334,7 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
     const int h = std::abs(key.dy) + 2 * margin;
     cairo_surface_t* mask =
         cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, w, h);
-    cairo_t* mcr = cairo_create(mask);
-    cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(key.antialias));
-    cairo_set_tolerance(mcr, key.tolerance);
+    cairo_t* mcr = MaskCairo(mask, key.rendering);
     cairo_translate(mcr, -key.corner.x + key.offset,
                     -key.corner.y + key.offset);
     cairo_move_to(mcr, 0, 0);
@@ -342,10 +372,7 @@ struct PolygonMasks::Entry {
   // What names the shape, and a hash of it.
   std::vector<long long> key;
   std::size_t hash = 0;
-  double scale = 1;
-  int antialias = 0;
-  double tolerance = 0;
-  int type = 0;
+  Rendering rendering;
   // Where the mask's corner and the points' box stand from the shape's
   // origin.
   wxPoint corner, from, to;
@@ -394,14 +421,11 @@ bool PolygonMasks::FillShape(
   for (long long k : key)
     hash = (hash ^ static_cast<std::size_t>(k)) * 1099511628211ull;
   cairo_surface_t* target = cairo_get_target(cr);
-  const int antialias = cairo_get_antialias(cr);
-  const double tolerance = cairo_get_tolerance(cr);
-  const int type = cairo_surface_get_type(target);
+  const Rendering rendering = RenderingOf(cr, scale);
   ++clock;
   Entry* entry = nullptr;
   for (Entry& e : entries)
-    if (e.hash == hash && e.scale == scale && e.antialias == antialias &&
-        e.tolerance == tolerance && e.type == type && e.key == key) {
+    if (e.hash == hash && e.rendering == rendering && e.key == key) {
       entry = &e;
       break;
     }
@@ -438,9 +462,7 @@ bool PolygonMasks::FillShape(
     const wxPoint corner(x0 - margin, y0 - margin);
     cairo_surface_t* mask =
         cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, w, h);
-    cairo_t* mcr = cairo_create(mask);
-    cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(antialias));
-    cairo_set_tolerance(mcr, tolerance);
+    cairo_t* mcr = MaskCairo(mask, rendering);
     cairo_translate(mcr, -corner.x, -corner.y);
     PolygonPath(mcr, n, shape.data());
     cairo_set_source_rgba(mcr, 0, 0, 0, 1);
@@ -454,10 +476,7 @@ bool PolygonMasks::FillShape(
     made.mask.reset(mask, cairo_surface_destroy);
     made.key = key;
     made.hash = hash;
-    made.scale = scale;
-    made.antialias = antialias;
-    made.tolerance = tolerance;
-    made.type = type;
+    made.rendering = rendering;
     made.corner = corner - origin;
     made.from = wxPoint(x0, y0) - origin;
     made.to = wxPoint(x1, y1) - origin;
@@ -494,10 +513,8 @@ bool PolygonMasks::FillShape(
 struct EllipseMasks::Entry {
   int width = 0, height = 0, pen = 0;
   wxPenJoin join = wxJOIN_ROUND;
-  double scale = 1, content_scale = 1;
-  int antialias = 0;
-  double tolerance = 0;
-  int type = 0;
+  double content_scale = 1;
+  Rendering rendering;
 #ifdef __WXGTK3__
   std::shared_ptr<cairo_surface_t> fill, stroke;
 #endif
@@ -527,21 +544,17 @@ bool EllipseMasks::DrawEllipse(wxDC& dc, int x, int y, int width, int height) {
   key.height = height;
   key.pen = pen.GetWidth();
   key.join = pen.GetJoin();
-  key.scale = scale;
   key.content_scale = dc.GetContentScaleFactor();
-  key.antialias = cairo_get_antialias(cr);
-  key.tolerance = cairo_get_tolerance(cr);
+  key.rendering = RenderingOf(cr, scale);
   cairo_surface_t* target = cairo_get_target(cr);
-  key.type = cairo_surface_get_type(target);
   // Room for the pen's half width and the antialiased edge all round.
   const int margin = key.pen + 2;
   ++clock;
   Entry* entry = nullptr;
   for (Entry& e : entries)
     if (e.width == key.width && e.height == key.height && e.pen == key.pen &&
-        e.join == key.join && e.scale == key.scale &&
-        e.content_scale == key.content_scale && e.antialias == key.antialias &&
-        e.tolerance == key.tolerance && e.type == key.type) {
+        e.join == key.join && e.content_scale == key.content_scale &&
+        e.rendering == key.rendering) {
       entry = &e;
       break;
     }
@@ -552,9 +565,7 @@ bool EllipseMasks::DrawEllipse(wxDC& dc, int x, int y, int width, int height) {
     const auto draw = [&](const wxPen& p, const wxBrush& b) {
       cairo_surface_t* mask = cairo_surface_create_similar(
           target, CAIRO_CONTENT_ALPHA, width + 2 * margin, height + 2 * margin);
-      cairo_t* mcr = cairo_create(mask);
-      cairo_set_antialias(mcr, static_cast<cairo_antialias_t>(key.antialias));
-      cairo_set_tolerance(mcr, key.tolerance);
+      cairo_t* mcr = MaskCairo(mask, key.rendering);
       {
         wxGCDC mdc(wxGraphicsContext::CreateFromNative(mcr));
         mdc.GetGraphicsContext()->SetContentScaleFactor(key.content_scale);
