@@ -258,6 +258,23 @@ Rendering RenderingOf(cairo_t* cr, double scale) {
   return r;
 }
 
+// The entry of a mask cache drawn least recently.
+template <typename Entry>
+typename std::vector<Entry>::iterator LeastRecent(std::vector<Entry>& entries) {
+  return std::min_element(
+      entries.begin(), entries.end(),
+      [](const Entry& a, const Entry& b) { return a.used < b.used; });
+}
+
+// Keeps `made` in a cache of at most `most` entries, in place of the one
+// drawn least recently when it is full.
+template <typename Entry>
+Entry* Keep(std::vector<Entry>& entries, Entry made, std::size_t most) {
+  if (entries.size() >= most) entries.erase(LeastRecent(entries));
+  entries.push_back(std::move(made));
+  return &entries.back();
+}
+
 // A context on `mask` that draws as `r` says.
 cairo_t* MaskCairo(cairo_surface_t* mask, const Rendering& r) {
   cairo_t* mcr = cairo_create(mask);
@@ -349,12 +366,7 @@ void LineMasks::StrokeLine(wxDC& dc, const wxPoint& from, const wxPoint& to) {
       return;
     }
     key.mask.reset(mask, cairo_surface_destroy);
-    if (entries.size() >= kKept)
-      entries.erase(std::min_element(
-          entries.begin(), entries.end(),
-          [](const Entry& a, const Entry& b) { return a.used < b.used; }));
-    entries.push_back(key);
-    entry = &entries.back();
+    entry = Keep(entries, key, kKept);
   }
   entry->used = clock;
   cairo_new_path(cr);
@@ -482,9 +494,7 @@ bool PolygonMasks::FillShape(
     made.to = wxPoint(x1, y1) - origin;
     while (!entries.empty() &&
            (entries.size() >= kKept || pixels + made.pixels > kKeptPixels)) {
-      const auto oldest = std::min_element(
-          entries.begin(), entries.end(),
-          [](const Entry& a, const Entry& b) { return a.used < b.used; });
+      const auto oldest = LeastRecent(entries);
       pixels -= oldest->pixels;
       entries.erase(oldest);
     }
@@ -587,12 +597,7 @@ bool EllipseMasks::DrawEllipse(wxDC& dc, int x, int y, int width, int height) {
     key.fill = draw(unseen, *wxBLACK_BRUSH);
     key.stroke = draw(black, *wxTRANSPARENT_BRUSH);
     if (!key.fill || !key.stroke) return false;
-    if (entries.size() >= kKept)
-      entries.erase(std::min_element(
-          entries.begin(), entries.end(),
-          [](const Entry& a, const Entry& b) { return a.used < b.used; }));
-    entries.push_back(key);
-    entry = &entries.back();
+    entry = Keep(entries, key, kKept);
   }
   entry->used = clock;
   cairo_new_path(cr);
